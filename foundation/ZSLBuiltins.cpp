@@ -10,6 +10,7 @@
 #include "foundation/ZSLLex.h"
 #include "foundation/ZSLTag.h"
 #include "foundation/ZSNumber.h"
+#include "foundation/ZSPerform.h"
 #include "foundation/ZSRange.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"

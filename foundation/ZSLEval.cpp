@@ -475,7 +475,7 @@ ZSLInvocation* ZSLInvocation::initWithList(ZSObject* list, int k) {
     }
     if (k > 1)
         selector.set(this, ZSSymbol::symbolWithName(
-                               ZSString::stringWithCStringLength(name.data(), int(name.size()))));
+                               ZSString::stringWithCString(name.data(), int(name.size()))));
     if (n > 0) {
         args = static_cast<ZSObject**>(xcalloc(n, sizeof(ZSObject*)));
         num_args = n;

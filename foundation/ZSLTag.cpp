@@ -84,8 +84,8 @@ void zs_fatal(const char* fmt, ZSObject* pair) {
         else
             fputs(fmt, stderr);
     }
-    if (zs_standard_err)
-        zs_standard_err->flushOutput();
+    if (ZSOutputStream* err = zs_output_stream(zs_standard_err))
+        err->flushOutput();
     fflush(stderr);
     // Each function is taken off the list before it runs, so a fatal error
     // inside one goes on with the rest.
