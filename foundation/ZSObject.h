@@ -29,20 +29,20 @@ template <class T> ZSObject* zs_construct(void* slot) noexcept;
 public:                                                                                            \
     using Super = Base;                                                                            \
     static ZSClass classInfo;                                                                      \
-    ZSClass* zsClass() const override { return &classInfo; }                                 \
+    ZSClass* zsClass() const override { return &classInfo; }                                       \
                                                                                                    \
 private:
 
 // In the class's source file: the descriptor and its registration.
 #define ZS_DEFINE_CLASS(T)                                                                         \
-    static_assert(std::is_trivially_destructible_v<T>, #T " must be trivially destructible");    \
-    static_assert(alignof(T) <= 8, #T " is over-aligned");                                       \
-    constinit ZSClass T::classInfo{#T, &T::Super::classInfo, sizeof(T), &zs_construct<T>};        \
+    static_assert(std::is_trivially_destructible_v<T>, #T " must be trivially destructible");      \
+    static_assert(alignof(T) <= 8, #T " is over-aligned");                                         \
+    constinit ZSClass T::classInfo{#T, &T::Super::classInfo, sizeof(T), &zs_construct<T>};         \
     static ZSClassRegistrar zs_registrar_##T(T::classInfo)
 
 // A class that is never instantiated (an interface or an abstract base).
 #define ZS_DEFINE_ABSTRACT_CLASS(T)                                                                \
-    constinit ZSClass T::classInfo{#T, &T::Super::classInfo, sizeof(T), nullptr};                 \
+    constinit ZSClass T::classInfo{#T, &T::Super::classInfo, sizeof(T), nullptr};                  \
     static ZSClassRegistrar zs_registrar_##T(T::classInfo)
 
 // ---------------------------------------------------------------------------
@@ -118,6 +118,9 @@ public:
     virtual bool subroutinep() const { return false; }
     virtual bool symbolp() const { return false; }
 
+    // Sequences answer a new enumerator over their elements; other objects null.
+    virtual ZSEnumerator* enumerator();
+
     // Errors signal the condition `error` and do not return; warnings write a
     // line on the standard error stream and answer the receiver.
     template <class... A> [[noreturn]] void error(const char* fmt, const A&... args) {
@@ -170,8 +173,7 @@ struct ZSClassRegistrar {
 
 // Whether an object is an instance of T or of a subclass (null-tolerant).
 template <class T> inline T* zs_cast(ZSObject* o) {
-    if (!o)
-        return nullptr;
+    if (!o) return nullptr;
     return o->zsClass()->isSubclassOf(&T::classInfo) ? static_cast<T*>(o) : nullptr;
 }
 
@@ -234,10 +236,10 @@ extern unsigned long zsgc_alloc_limit;
 
 // Figures for tests and statistics.
 struct zsgc_figures {
-    unsigned long step_marks;                // gcMark calls in the current step
-    unsigned long white, gray, black, pink;  // the current cycle's sweep counts
-    int gray_count, gray_capacity;           // the gray stack
-    int free_chunks;                         // empty chunks kept for reuse
+    unsigned long step_marks;               // gcMark calls in the current step
+    unsigned long white, gray, black, pink; // the current cycle's sweep counts
+    int gray_count, gray_capacity;          // the gray stack
+    int free_chunks;                        // empty chunks kept for reuse
     size_t page_size, chunk_header, min_slot;
 };
 zsgc_figures zsgc_current_figures();
@@ -269,16 +271,14 @@ template <class T> class ZSLocal {
 public:
     explicit ZSLocal(T* v = nullptr) : var_(v) {
         frame_ = {zs_protect_chain, reinterpret_cast<ZSObject**>(&var_), 1};
-        if (var_)
-            static_cast<ZSObject*>(var_)->gcMark();
+        if (var_) static_cast<ZSObject*>(var_)->gcMark();
         zs_protect_chain = &frame_;
     }
     ~ZSLocal() { zs_protect_chain = frame_.prev; }
     ZSLocal(const ZSLocal&) = delete;
     ZSLocal& operator=(const ZSLocal&) = delete;
     ZSLocal& operator=(T* v) {
-        if (v)
-            static_cast<ZSObject*>(v)->gcMark();
+        if (v) static_cast<ZSObject*>(v)->gcMark();
         var_ = v;
         return *this;
     }
@@ -300,8 +300,7 @@ public:
     ZSProtectVars(const ZSProtectVars&) = delete;
     ZSProtectVars& operator=(const ZSProtectVars&) = delete;
     void set(int i, ZSObject* v) {
-        if (v)
-            v->gcMark();
+        if (v) v->gcMark();
         frame_.vars[i] = v;
     }
 
@@ -321,8 +320,7 @@ extern ZSObject* zs_nil;
 // marked.
 
 inline void zs_barrier(const ZSObject* owner, ZSObject* v) {
-    if (v && owner->_zsobject_colour == ZS_BLACK)
-        v->gcMark();
+    if (v && owner->_zsobject_colour == ZS_BLACK) v->gcMark();
 }
 
 // An object field. Plain assignment does not compile: every store goes
@@ -341,8 +339,7 @@ public:
     operator T*() const { return p_; }
     T* operator->() const { return p_; }
     void mark() const {
-        if (p_)
-            static_cast<ZSObject*>(p_)->gcMark();
+        if (p_) static_cast<ZSObject*>(p_)->gcMark();
     }
 
 private:
