@@ -37,6 +37,7 @@ private:
 #define ZS_DEFINE_CLASS(T)                                                                         \
     static_assert(std::is_trivially_destructible_v<T>, #T " must be trivially destructible");      \
     static_assert(alignof(T) <= 8, #T " is over-aligned");                                         \
+    static_assert(sizeof(T) <= 4096 - 48, #T " does not fit in a chunk");                          \
     constinit ZSClass T::classInfo{#T, &T::Super::classInfo, sizeof(T), &zs_construct<T>};         \
     static ZSClassRegistrar zs_registrar_##T(T::classInfo)
 
@@ -375,7 +376,67 @@ template <class T> ZSObject* zs_construct(void* slot) noexcept {
     return static_cast<ZSObject*>(obj);
 }
 
+// The allocator's state, for the inline fast path of gcAlloc.
+namespace zsgc_detail {
+struct Chunk {
+    Chunk* next;            // all-chunks list of the size class
+    Chunk** back;           // the pointer that points to this chunk there
+    Chunk* nextFree;        // list of chunks with a free slot (or of empty chunks)
+    Chunk** freeBack;       // null while not on the free-slot list
+    ZSNonObject* firstFree; // the chunk's free slots; null when full
+    int used;
+    int capacity;
+    int fresh; // slots from this index on have never held an object
+};
+// A size class also hands out the never-used slots of one chunk, its fresh
+// chunk, by bumping a pointer: a new chunk needs no threading.
+struct SizeClass {
+    Chunk* all;
+    Chunk* withFree;
+    Chunk* freshChunk;
+    char* bump;
+    char* bumpEnd;
+};
+extern SizeClass* size_classes;
+extern int num_size_classes;
+extern ZSObject** gray_stack;
+extern int gray_count;
+extern int gray_capacity;
+extern uint32_t object_serial;
+constexpr size_t kChunkHeader = sizeof(Chunk);
+constexpr size_t kMinSlot = sizeof(ZSNonObject);
+constexpr size_t slot_size(size_t instance_size) {
+    size_t size = (instance_size + 7) & ~size_t(7);
+    return size < kMinSlot ? kMinSlot : size;
+}
+[[gnu::noinline]] void leave_critical_quit();
+} // namespace zsgc_detail
+
+// The common case, taken inline: the default allocation hook, a fresh slot of
+// the class's size, room on the gray stack. Anything else goes through the
+// hook.
 template <class T> T* ZSObject::gcAlloc() {
     static_assert(std::is_base_of_v<ZSObject, T>);
+    using namespace zsgc_detail;
+    constexpr size_t size = slot_size(sizeof(T));
+    constexpr int index = int(size / 8);
+    if (zsgc_hooks.alloc == &gc_alloc && index < num_size_classes && gray_count < gray_capacity) {
+        SizeClass& sc = size_classes[index];
+        char* slot = sc.bump;
+        if (slot != sc.bumpEnd) {
+            ++zs_critical_depth;
+            sc.bump = slot + size;
+            sc.freshChunk->used++;
+            zsgc_num_alloc++;
+            zsgc_alloc_since_partial += 2;
+            // Value-initialisation zeroes every field: collected classes
+            // declare no constructor of their own.
+            T* obj = ::new (static_cast<void*>(slot)) T();
+            obj->_zsobject_serial = ++object_serial;
+            gray_stack[gray_count++] = obj;
+            if (--zs_critical_depth == 0 && zs_quit_pending) leave_critical_quit();
+            return obj;
+        }
+    }
     return static_cast<T*>(zsgc_hooks.alloc(&T::classInfo));
 }
