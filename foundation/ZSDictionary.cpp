@@ -50,7 +50,8 @@ ZSObject* ZSDictionary::objectForKey(ZSObject* key) {
 ZSObject* ZSDictionary::member(ZSObject* key) {
     ZSDictionaryEntry** p = find(key);
     if (!p) return nullptr;
-    return (*p)->value ? (*p)->value : zs_t;
+    // t; the receiver stands for it before start-up.
+    return (*p)->value ? (*p)->value : zs_t ? zs_t : this;
 }
 
 ZSObject* ZSDictionary::removeKey(ZSObject* key) {

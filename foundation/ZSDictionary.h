@@ -82,7 +82,8 @@ public:
     // equal key, which keeps its first key object, else null.
     ZSObject* setObject(ZSObject* value, ZSObject* key);
     ZSObject* objectForKey(ZSObject* key);
-    // The stored value, t for a stored null, null when the key is absent.
+    // The stored value, t (the receiver before start-up) for a stored null,
+    // null when the key is absent.
     ZSObject* member(ZSObject* key);
     // Unlinks the entry of an equal key and answers its value.
     ZSObject* removeKey(ZSObject* key);

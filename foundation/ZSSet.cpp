@@ -86,7 +86,8 @@ ZSObject* ZSSet::equal(ZSObject* other) {
     int depth = 0;
     while (ZSSetEntry* e = s->_elementAtIndex(bucket, depth))
         if (!member(e->element)) return nullptr;
-    return zs_t;
+    // t; the receiver stands for it before start-up.
+    return zs_t ? zs_t : this;
 }
 
 ZSSet* ZSSet::unionWithEnumerator(ZSEnumerator* en) {

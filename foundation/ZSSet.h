@@ -31,8 +31,8 @@ public:
     // stored element; null when absent.
     ZSObject* removeElement(ZSObject* obj);
     ZSObject* removeElementIdenticalTo(ZSObject* obj);
-    // t when other is a set of this class or a subclass with the same
-    // members, else null.
+    // t (the receiver before start-up) when other is a set of this class or
+    // a subclass with the same members, else null.
     ZSObject* equal(ZSObject* other) override;
     int length() const { return int(nobject); }
 

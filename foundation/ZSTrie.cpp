@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/ZSString.h"
+
 ZS_DEFINE_CLASS(ZSTrie);
 
 namespace {
@@ -130,6 +132,16 @@ ZSObject* ZSTrie::objectForChars(const char* first, const char* limit, int optio
         if (b < node->start || b >= node->end || !node->children[b - node->start]) return best;
         node = node->children[b - node->start];
     }
+}
+
+ZSObject* ZSTrie::setObject(ZSObject* value, ZSObject* key, int options) {
+    const char* s = zs_string_cstring(key);
+    return s ? setObject(value, s, s + zs_string_length(key), options) : nullptr;
+}
+
+ZSObject* ZSTrie::objectForKey(ZSObject* key, int options) {
+    const char* s = zs_string_cstring(key);
+    return s ? objectForChars(s, s + zs_string_length(key), options) : nullptr;
 }
 
 void ZSTrie::gcReference() {

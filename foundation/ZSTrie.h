@@ -31,6 +31,20 @@ public:
     // Stores value under the bytes first..limit-1; answers the previous value.
     ZSObject* setObject(ZSObject* value, const char* first, const char* limit, int options);
     ZSObject* objectForChars(const char* first, const char* limit, int options);
+    // The same over a string's bytes; a null string stores nothing and
+    // answers null.
+    ZSObject* setObject(ZSObject* value, ZSObject* key, int options);
+    ZSObject* setObject(ZSObject* value, ZSObject* key) { return setObject(value, key, 0); }
+    ZSObject* setObjectForReversedKey(ZSObject* value, ZSObject* key) {
+        return setObject(value, key, Reversed);
+    }
+    ZSObject* objectForKey(ZSObject* key, int options);
+    ZSObject* objectForKey(ZSObject* key) { return objectForKey(key, 0); }
+    ZSObject* objectForReversedKey(ZSObject* key) { return objectForKey(key, Reversed); }
+    ZSObject* objectForPrefix(ZSObject* key) { return objectForKey(key, Prefix); }
+    ZSObject* objectForReversedPrefix(ZSObject* key) {
+        return objectForKey(key, Reversed | Prefix);
+    }
     // Turns a compressed leaf into a branching node with one child.
     void pushSuffixWithOptions(int options);
 

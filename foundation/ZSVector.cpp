@@ -1,6 +1,5 @@
 #include "foundation/ZSVector.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "foundation/ZSRange.h"
@@ -130,29 +129,8 @@ ZSObject* ZSVector::removeElementIdenticalTo(ZSObject* obj) {
     return nullptr;
 }
 
-// Clips (start, length) to the indexes 0..num; length -1 runs to the end.
-static void clip_to(int num, int& s, int& n) {
-    if (n == -1)
-        n = num - s;
-    else if (n < 0)
-        abort();
-    if (s >= num) {
-        s = num;
-        n = 0;
-    } else if (0 < s + n) {
-        if (s < 0) {
-            n += s;
-            s = 0;
-        }
-        if (s + n > num) n = num - s;
-    } else {
-        s = 0;
-        n = 0;
-    }
-}
-
 int ZSVector::indexOf(ZSObject* obj, int start, int length, bool identical) const {
-    clip_to(num, start, length);
+    clip_range(0, num, &start, &length);
     for (int i = start; i < start + length; i++) {
         ZSObject* e = contents[i];
         if (identical || !obj ? e == obj : obj->compare(e) == 0) return i;

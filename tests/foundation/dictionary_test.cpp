@@ -11,6 +11,8 @@
 
 #include "foundation/ZSDictionary.h"
 #include "foundation/ZSSet.h"
+#include "foundation/ZSString.h"
+#include "foundation/formac.h"
 
 namespace {
 
@@ -62,20 +64,7 @@ protected:
     void SetUp() override {
         ZSObject::initialize();
         ZSObject::init();
-        // The symbol t, until the interpreter's start-up makes it.
-        if (!zs_t) {
-            zs_t = DictKey::make(-100);
-            zs_t->gcLock();
-            ownT = true;
-        }
     }
-    void TearDown() override {
-        if (ownT) {
-            zs_t->gcUnlock();
-            zs_t = nullptr;
-        }
-    }
-    bool ownT = false;
 
     // The key ids in enumeration order.
     static std::vector<int> keyOrder(ZSDictionary* d) {
@@ -112,7 +101,7 @@ TEST_F(Dictionary, StoreAndLookup) {
     // A stored null value: member answers t, objectForKey null.
     DictKey* k2 = DictKey::make(2);
     d->setObject(nullptr, k2);
-    EXPECT_EQ(d->member(k2), zs_t);
+    EXPECT_EQ(d->member(k2), zs_t ? zs_t : d); // t, or the receiver before start-up
     EXPECT_EQ(d->objectForKey(k2), nullptr);
     EXPECT_EQ(d->member(k1), v2);
     EXPECT_EQ(d->member(DictKey::make(3)), nullptr);
@@ -131,6 +120,21 @@ TEST_F(Dictionary, NullKeyIsAnError) {
     ZSDictionary* d = ZSDictionary::dictionary();
     EXPECT_EXIT(d->setObject(nullptr, nullptr), ::testing::ExitedWithCode(1),
                 "\\(-setObject:forKey:\\): NIL key for object nil");
+}
+
+TEST_F(Dictionary, Printing) {
+    auto printed = [](ZSObject* o, bool quoted) {
+        return std::string(zs_string_cstring(formac(nullptr, quoted ? "%#" : "%@", o)));
+    };
+    ZSDictionary* d = ZSDictionary::dictionary();
+    EXPECT_EQ(printed(d, false), "(ZSDictionary)");
+    d->setObject("v"_zs, "k"_zs);
+    EXPECT_EQ(printed(d, false), "(ZSDictionary (k . v))\n");
+    EXPECT_EQ(printed(d, true), "(ZSDictionary (\"k\" . \"v\"))\n");
+    d->setObject(nullptr, "k"_zs);
+    EXPECT_EQ(printed(d, false), "(ZSDictionary (k . nil))\n");
+    d->removeKey("k"_zs);
+    EXPECT_EQ(printed(d, false), "(ZSDictionary)\n"); // the bucket array stays
 }
 
 TEST_F(Dictionary, GrowthRule) {

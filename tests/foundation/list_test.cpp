@@ -7,7 +7,9 @@
 
 #include "foundation/ZSCons.h"
 #include "foundation/ZSSet.h"
+#include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
+#include "foundation/formac.h"
 
 namespace {
 
@@ -209,6 +211,33 @@ TEST_F(List, ListWithSequence) {
     ZSCons* c = ZSCons::listWithSequence(m);
     EXPECT_NE(c, m);
     EXPECT_EQ(cars(c), cars(m));
+}
+
+std::string printed(ZSObject* o, bool quoted) {
+    return zs_string_cstring(formac(nullptr, quoted ? "%#" : "%@", o));
+}
+
+TEST_F(List, Printing) {
+    ZSObject* a = "a"_zs;
+    ZSObject* b = "b"_zs;
+    ZSObject* c = "c"_zs;
+    struct Row {
+        ZSObject* list;
+        const char* plain;
+        const char* quoted;
+    } rows[] = {
+        {list({a, b, c}), "(a b c)", "(\"a\" \"b\" \"c\")"},
+        {list({a, b}, c), "(a b . c)", "(\"a\" \"b\" . \"c\")"},
+        {list({nullptr}), "(nil)", "(nil)"},
+        {list({a, nullptr, b}), "(a nil b)", "(\"a\" nil \"b\")"},
+        {list({list({a, b}), c}), "((a b) c)", "((\"a\" \"b\") \"c\")"},
+        {list({list({a}, b)}, c), "((a . b) . c)", "((\"a\" . \"b\") . \"c\")"},
+        {list({a}, list({b})), "(a b)", "(\"a\" \"b\")"},
+    };
+    for (auto& r : rows) {
+        EXPECT_EQ(printed(r.list, false), r.plain);
+        EXPECT_EQ(printed(r.list, true), r.quoted);
+    }
 }
 
 } // namespace

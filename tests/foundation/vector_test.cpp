@@ -10,8 +10,10 @@
 #include "foundation/ZSDictionary.h"
 #include "foundation/ZSRange.h"
 #include "foundation/ZSSet.h"
+#include "foundation/ZSString.h"
 #include "foundation/ZSTrie.h"
 #include "foundation/ZSVector.h"
+#include "foundation/formac.h"
 
 namespace {
 
@@ -266,6 +268,24 @@ TEST_F(Vector, Range) {
     ZSRange* e = ZSRange::rangeWithStartEnd(3, 5);
     EXPECT_EQ(e->_start(), 3);
     EXPECT_EQ(e->length(), 2);
+}
+
+std::string printed(ZSObject* o, bool quoted) {
+    return zs_string_cstring(formac(nullptr, quoted ? "%#" : "%@", o));
+}
+
+TEST_F(Vector, Printing) {
+    ZSObject* a = "a"_zs;
+    EXPECT_EQ(printed(ZSVector::vector(), false), "(ZSVector)");
+    EXPECT_EQ(printed(ZSVector::vectorWithElements({a, nullptr, "b c"_zs}), false),
+              "(ZSVector a nil b c)");
+    EXPECT_EQ(printed(ZSVector::vectorWithElements({a, nullptr}), true), "(ZSVector \"a\" nil)");
+    ZSVector* spare = ZSVector::vectorWithCapacity(4); // slots beyond num are not printed
+    spare->addElement(a);
+    EXPECT_EQ(printed(spare, false), "(ZSVector a)");
+    EXPECT_EQ(printed(ZSStack::stackWithElements({a, "b"_zs}), false), "(ZSStack a b)");
+    EXPECT_EQ(printed(ZSRange::rangeWithStart(2, -1), false), "(2, -1)");
+    EXPECT_EQ(printed(ZSRange::rangeWithStartEnd(-3, 4), true), "(-3, 7)");
 }
 
 // ---------------------------------------------------------------------------
