@@ -64,8 +64,7 @@ int ZSDate::compare(ZSObject* other) {
     double t = 0;
     if (other) {
         ZSDate* date = zs_cast<ZSDate>(other);
-        if (!date)
-            error("cannot compare a date with %@", other);
+        if (!date) error("cannot compare a date with %@", other);
         t = date->when;
     }
     return when > t ? 1 : when < t ? -1 : 0;
@@ -80,12 +79,10 @@ void ZSDate::print(ZSObject* stream, bool quoted) {
     time_split(when, &s, &us);
     struct tm tm = {};
     localtime_r(&s, &tm);
-    if (quoted)
-        formac(stream, "(ZSDate \"");
+    if (quoted) formac(stream, "(ZSDate \"");
     formac(stream, "%d-%d-%d %d:%d:%d.%ld", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
            tm.tm_hour, tm.tm_min, tm.tm_sec, us);
-    if (quoted)
-        formac(stream, "\")");
+    if (quoted) formac(stream, "\")");
 }
 
 void ZSDate::printFormat(ZSObject* stream, ZSObject* format) {
@@ -118,11 +115,11 @@ struct Name {
     const char* full;
     int len;
 };
-const Name kWeekdays[] = {{"sunday", 6},   {"monday", 6}, {"tuesday", 7},  {"wednesday", 9},
+const Name kWeekdays[] = {{"sunday", 6},   {"monday", 6}, {"tuesday", 7}, {"wednesday", 9},
                           {"thursday", 8}, {"friday", 6}, {"saturday", 8}};
-const Name kMonths[] = {{"january", 7}, {"february", 8}, {"march", 5},     {"april", 5},
-                        {"may", 3},     {"june", 4},     {"july", 4},      {"august", 6},
-                        {"september", 9}, {"october", 7}, {"november", 8}, {"december", 8}};
+const Name kMonths[] = {{"january", 7},   {"february", 8}, {"march", 5},    {"april", 5},
+                        {"may", 3},       {"june", 4},     {"july", 4},     {"august", 6},
+                        {"september", 9}, {"october", 7},  {"november", 8}, {"december", 8}};
 
 // The index of the name whose first three letters begin the text (at least
 // three bytes), moving *pos past the full name when it fits and matches, else
@@ -131,8 +128,7 @@ int match_name(const char* s, int len, int* pos, const Name* names, int count) {
     const char* p = s + *pos;
     int rest = len - *pos;
     for (int i = 0; i < count; i++) {
-        if (strncasecmp(p, names[i].full, 3) != 0)
-            continue;
+        if (strncasecmp(p, names[i].full, 3) != 0) continue;
         if (names[i].len <= rest && strncasecmp(p, names[i].full, names[i].len) == 0)
             *pos += names[i].len;
         else
@@ -159,11 +155,9 @@ bool parse_date(const char* s, int len, struct tm* out) {
     for (;;) {
         while (pos < len && !is_letter(s[pos]) && !is_digit(s[pos]))
             pos++;
-        if (pos >= len)
-            break;
+        if (pos >= len) break;
         if (is_letter(s[pos])) {
-            if (len - pos < 3)
-                break;
+            if (len - pos < 3) break;
             int i;
             if (!set[Weekday] && (i = match_name(s, len, &pos, kWeekdays, 7)) >= 0) {
                 put(Weekday, i);
@@ -179,8 +173,7 @@ bool parse_date(const char* s, int len, struct tm* out) {
         long long value = 0;
         while (pos < len && is_digit(s[pos])) {
             value = value * 10 + (s[pos] - '0');
-            if (value > INT_MAX)
-                value = INT_MAX;
+            if (value > INT_MAX) value = INT_MAX;
             pos++;
         }
         int n = int(value);
@@ -208,8 +201,7 @@ bool parse_date(const char* s, int len, struct tm* out) {
         }
     }
     for (int k = Year; k <= Second; k++)
-        if (!set[k])
-            return false;
+        if (!set[k]) return false;
     *out = {};
     out->tm_year = f[Year] - 1900;
     out->tm_mon = f[Month];
@@ -226,11 +218,9 @@ bool parse_date(const char* s, int len, struct tm* out) {
 ZSDate* ZSDate::initWithString(ZSObject* string) {
     const char* s = zs_string_cstring(string);
     struct tm tm;
-    if (!parse_date(s ? s : "", s ? zs_string_length(string) : 0, &tm))
-        return nullptr;
+    if (!parse_date(s ? s : "", s ? zs_string_length(string) : 0, &tm)) return nullptr;
     time_t t = mktime(&tm);
-    if (t == -1)
-        return nullptr;
+    if (t == -1) return nullptr;
     when = double(t);
     return this;
 }

@@ -28,27 +28,43 @@ const char* const kOpNames[] = {"+", "-", "*", "/", "%", "&", "|", "^"};
 
 ZSNumber* apply(ZSNumber* a, Op op, ZSNumber* b) {
     switch (op) {
-    case Add: return a->numberByAdd(b);
-    case Subtract: return a->numberBySubtract(b);
-    case Multiply: return a->numberByMultiply(b);
-    case Divide: return a->numberByDivide(b);
-    case Modulo: return a->numberByModulo(b);
-    case And: return a->numberByAnd(b);
-    case Or: return a->numberByOr(b);
-    default: return a->numberByXor(b);
+    case Add:
+        return a->numberByAdd(b);
+    case Subtract:
+        return a->numberBySubtract(b);
+    case Multiply:
+        return a->numberByMultiply(b);
+    case Divide:
+        return a->numberByDivide(b);
+    case Modulo:
+        return a->numberByModulo(b);
+    case And:
+        return a->numberByAnd(b);
+    case Or:
+        return a->numberByOr(b);
+    default:
+        return a->numberByXor(b);
     }
 }
 
 ZSNumber* apply_int(ZSNumber* a, Op op, int n) {
     switch (op) {
-    case Add: return a->numberByAddingInt(n);
-    case Subtract: return a->numberBySubtractingInt(n);
-    case Multiply: return a->numberByMultiplyingByInt(n);
-    case Divide: return a->numberByDividingByInt(n);
-    case Modulo: return a->numberByModuloByInt(n);
-    case And: return a->numberByAndWithInt(n);
-    case Or: return a->numberByOrWithInt(n);
-    default: return a->numberByXorWithInt(n);
+    case Add:
+        return a->numberByAddingInt(n);
+    case Subtract:
+        return a->numberBySubtractingInt(n);
+    case Multiply:
+        return a->numberByMultiplyingByInt(n);
+    case Divide:
+        return a->numberByDividingByInt(n);
+    case Modulo:
+        return a->numberByModuloByInt(n);
+    case And:
+        return a->numberByAndWithInt(n);
+    case Or:
+        return a->numberByOrWithInt(n);
+    default:
+        return a->numberByXorWithInt(n);
     }
 }
 
@@ -58,21 +74,33 @@ template <class R> R c_op(R x, R y, Op op) {
     if constexpr (std::is_integral_v<R>) {
         using U = std::make_unsigned_t<R>;
         switch (op) {
-        case Add: return R(U(x) + U(y));
-        case Subtract: return R(U(x) - U(y));
-        case Multiply: return R(U(x) * U(y));
-        case Divide: return R(x / y);
-        case Modulo: return R(x % y);
-        case And: return R(x & y);
-        case Or: return R(x | y);
-        default: return R(x ^ y);
+        case Add:
+            return R(U(x) + U(y));
+        case Subtract:
+            return R(U(x) - U(y));
+        case Multiply:
+            return R(U(x) * U(y));
+        case Divide:
+            return R(x / y);
+        case Modulo:
+            return R(x % y);
+        case And:
+            return R(x & y);
+        case Or:
+            return R(x | y);
+        default:
+            return R(x ^ y);
         }
     } else {
         switch (op) {
-        case Add: return x + y;
-        case Subtract: return x - y;
-        case Multiply: return x * y;
-        default: return x / y;
+        case Add:
+            return x + y;
+        case Subtract:
+            return x - y;
+        case Multiply:
+            return x * y;
+        default:
+            return x / y;
         }
     }
 }
@@ -145,8 +173,7 @@ TEST_F(ArithTest, EveryPairOfLettersFollowsCsConversions) {
 template <char A>
 using IntRow = std::conditional_t<A == 'C' || A == 'S', unsigned, typename Letter<A>::type>;
 // The values are worked at the width the letter holds (l and L: 32 bits).
-template <char A>
-using IntRowHeld = std::conditional_t<A == 'C' || A == 'S', unsigned, Held<A>>;
+template <char A> using IntRowHeld = std::conditional_t<A == 'C' || A == 'S', unsigned, Held<A>>;
 
 template <char A> void check_int_row(long long x, int n) {
     using V = decltype(std::declval<IntRowHeld<A>>() + n);
@@ -213,8 +240,9 @@ TEST_F(ArithTest, EqualityIsNumericButIdentityHashing) {
         for (ZSNumber* b : n) {
             EXPECT_NE(a->equal(b), nullptr);
             EXPECT_FALSE(a->notEqual(b));
-            if (a != b)
+            if (a != b) {
                 EXPECT_NE(a->hash(), b->hash());
+            }
         }
     // Anything that is not a number is unequal, null included.
     EXPECT_EQ(n[0]->equal(ZSVector::vector()), nullptr);

@@ -113,22 +113,23 @@ const long long kIntegerSamples[] = {0,
                                      1LL << 40,
                                      LLONG_MIN,
                                      LLONG_MAX};
-const double kFloatingSamples[] = {0.0,   1.0,   -1.0,  -2.7,  0.1,       200.5,        -56.9,
-                                   255.9, 65535.9, 1e9, -1e9, 1099511627776.0, -0.5, 1e30};
+const double kFloatingSamples[] = {0.0,   1.0,   -1.0,    -2.7, 0.1,  200.5,
+                                   -56.9, 255.9, 65535.9, 1e9,  -1e9, 1099511627776.0,
+                                   -0.5,  1e30};
 
 // Every conversion of a number agrees with C's conversion of the value the
 // number holds (the compiler is the oracle).
 template <char A, class T> void check_conversion(ZSNumber* n, Held<A> held) {
     SCOPED_TRACE(std::string("letter ") + A + " to " + typeid(T).name());
     if constexpr (std::is_floating_point_v<Held<A>> && std::is_integral_v<T>) {
-        if (!in_range<T>(held))
-            return; // an error, tested below
+        if (!in_range<T>(held)) return; // an error, tested below
     }
     T expect = static_cast<T>(held);
     EXPECT_EQ(value_as<T>(n), expect);
     // The guarded conversions answer the same for the letters they accept.
-    if constexpr (std::is_floating_point_v<Held<A>> == std::is_floating_point_v<T>)
+    if constexpr (std::is_floating_point_v<Held<A>> == std::is_floating_point_v<T>) {
         EXPECT_EQ(guarded_value_as<T>(n), expect);
+    }
 }
 
 template <char A> void check_all_conversions(typename Letter<A>::type x) {
@@ -205,18 +206,17 @@ TEST_F(NumberTest, ExamplesConvertAndPrint) {
         {[] { return ZSNumber::numberWithInt(-1); }, 'i', -1, 4294967295u, -1,
          18446744073709551615ULL, -1.0, "-1"},
         {[] { return ZSNumber::numberWithDouble(-2.7); }, 'd', -2, 0, -2, 0, -2.7, "-2.700000"},
-        {[] { return ZSNumber::numberWithFloat(0.1f); }, 'f', 0, 0, 0, 0, double(0.1f),
-         "0.100000"},
+        {[] { return ZSNumber::numberWithFloat(0.1f); }, 'f', 0, 0, 0, 0, double(0.1f), "0.100000"},
         {[] { return ZSNumber::numberWithDouble(1.5); }, 'd', 1, 1, 1, 1, 1.5, "1.500000"},
         {[] { return ZSNumber::numberWithChar('A'); }, 'c', 65, 65, 65, 65, 65.0, "A"},
         {[] { return ZSNumber::numberWithUnsignedLong(4294967295UL); }, 'L', -1, 4294967295u,
          4294967295LL, 4294967295ULL, 4294967295.0, "4294967295"},
         {[] { return ZSNumber::numberWithLong(-5); }, 'l', -5, 4294967291u, -5,
          18446744073709551611ULL, -5.0, "-5"},
-        {[] { return ZSNumber::numberWithLongLong(LLONG_MIN); }, 'q', 0, 0, LLONG_MIN,
-         1ULL << 63, -9223372036854775808.0, "-9223372036854775808"},
-        {[] { return ZSNumber::numberWithUnsignedLongLong(ULLONG_MAX); }, 'Q', -1, 4294967295u,
-         -1, ULLONG_MAX, 18446744073709551616.0, "18446744073709551615"},
+        {[] { return ZSNumber::numberWithLongLong(LLONG_MIN); }, 'q', 0, 0, LLONG_MIN, 1ULL << 63,
+         -9223372036854775808.0, "-9223372036854775808"},
+        {[] { return ZSNumber::numberWithUnsignedLongLong(ULLONG_MAX); }, 'Q', -1, 4294967295u, -1,
+         ULLONG_MAX, 18446744073709551616.0, "18446744073709551615"},
     };
     for (const Example& e : examples) {
         ZSNumber* n = e.make();
@@ -335,8 +335,8 @@ TEST_F(NumberTest, FloatingValueOutOfRangeIsAnError) {
                 literal_regex(std::string(range) + "char"));
     EXPECT_EXIT(ZSNumber::numberWithDouble(9223372036854775808.0)->longLongValue(), exit1,
                 literal_regex(std::string(range) + "long long"));
-    EXPECT_EXIT(ZSNumber::numberWithDouble(18446744073709551616.0)->unsignedLongLongValue(),
-                exit1, literal_regex(std::string(range) + "unsigned long long"));
+    EXPECT_EXIT(ZSNumber::numberWithDouble(18446744073709551616.0)->unsignedLongLongValue(), exit1,
+                literal_regex(std::string(range) + "unsigned long long"));
     EXPECT_EXIT(ZSNumber::numberWithFloat(3e38f)->integerPIntValue(), exit1,
                 literal_regex("not an int number (encoding=`f')"));
 

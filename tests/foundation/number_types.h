@@ -83,8 +83,7 @@ template <class F> void for_each_letter(F&& f) {
 inline std::string literal_regex(const std::string& text) {
     std::string r;
     for (char c : text) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
-            r += '\\';
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) r += '\\';
         r += c;
     }
     return r;
