@@ -22,8 +22,12 @@ ZSSymbol* zsl_quote_symbol = nullptr;
 
 namespace {
 
-ZSObject* car_of(ZSObject* l) { return l && l->consp() ? static_cast<ZSCons*>(l)->car.get() : nullptr; }
-ZSObject* cdr_of(ZSObject* l) { return l && l->consp() ? static_cast<ZSCons*>(l)->cdr.get() : nullptr; }
+ZSObject* car_of(ZSObject* l) {
+    return l && l->consp() ? static_cast<ZSCons*>(l)->car.get() : nullptr;
+}
+ZSObject* cdr_of(ZSObject* l) {
+    return l && l->consp() ? static_cast<ZSCons*>(l)->cdr.get() : nullptr;
+}
 
 [[noreturn]] void not_recognized(ZSObject* o, const char* selector) {
     o->error("does not recognize `%s'", selector);
@@ -32,18 +36,15 @@ ZSObject* cdr_of(ZSObject* l) { return l && l->consp() ? static_cast<ZSCons*>(l)
 // A number operand: null stays null (read as 0 by the arithmetic), anything
 // else that is not a number cannot take part.
 ZSNumber* number_arg(ZSObject* o, const char* selector) {
-    if (!o)
-        return nullptr;
+    if (!o) return nullptr;
     ZSNumber* n = zs_cast<ZSNumber>(o);
-    if (!n)
-        not_recognized(o, selector);
+    if (!n) not_recognized(o, selector);
     return n;
 }
 
 ZSSymbol* symbol_arg(ZSObject* o, const char* selector) {
     ZSSymbol* s = zs_cast<ZSSymbol>(o);
-    if (!s && o)
-        not_recognized(o, selector);
+    if (!s && o) not_recognized(o, selector);
     return s;
 }
 
@@ -54,8 +55,7 @@ ZSObject* vector_at(ZSObject* v, int i) { return static_cast<ZSVector*>(v)->_ele
 enum FoldOp { Add, Subtract, Multiply, Divide, Modulo, And, Or, Xor };
 
 ZSNumber* combine(ZSNumber* acc, ZSNumber* x, FoldOp op) {
-    if (!acc)
-        return nullptr;
+    if (!acc) return nullptr;
     switch (op) {
     case Add:
         return acc->numberByAdd(x);
@@ -77,9 +77,9 @@ ZSNumber* combine(ZSNumber* acc, ZSNumber* x, FoldOp op) {
     return nullptr;
 }
 
-const char* const fold_selectors[] = {"numberByAdd:", "numberBySubtract:", "numberByMultiply:",
-                                      "numberByDivide:", "numberByModulo:", "numberByAnd:",
-                                      "numberByOr:", "numberByXor:"};
+const char* const fold_selectors[] = {
+    "numberByAdd:",    "numberBySubtract:", "numberByMultiply:", "numberByDivide:",
+    "numberByModulo:", "numberByAnd:",      "numberByOr:",       "numberByXor:"};
 
 ZSObject* fold(ZSObject* values, int n, FoldOp op) {
     ZSNumber* acc = zs_small_integers[op == Multiply ? 1 : op == And ? -1 : 0];
@@ -110,8 +110,7 @@ ZSObject* step_variables(ZSObject* vars, int delta) {
         ZSNumber* value = number_arg(zs_eval(var), "numberByAddingInt:");
         result = value ? value->numberByAddingInt(delta) : nullptr;
         ZSLocal<ZSObject> r(result);
-        if (ZSSymbol* s = symbol_arg(var, "setVarValue:"))
-            s->setVarValue(result);
+        if (ZSSymbol* s = symbol_arg(var, "setVarValue:")) s->setVarValue(result);
     }
     return result;
 }
@@ -130,8 +129,7 @@ ZSObject* subr_one_minus(ZSObject* const* a, int, ZSObject*) {
 
 template <bool (ZSNumber::*cmp)(ZSNumber*)> ZSObject* compare_numbers(ZSObject* const* a) {
     ZSNumber* x = number_arg(a[0], "compare");
-    if (!x)
-        return nullptr;
+    if (!x) return nullptr;
     return zs_bool((x->*cmp)(number_arg(a[1], "compare")));
 }
 
@@ -174,8 +172,7 @@ ZSObject* subr_or(ZSObject* const*, int, ZSObject* forms) {
 
 ZSObject* subr_if(ZSObject* const*, int, ZSObject* args) {
     ZSLocal<ZSObject> l(args);
-    if (zs_eval(car_of(args)))
-        return zs_eval(car_of(cdr_of(args)));
+    if (zs_eval(car_of(args))) return zs_eval(car_of(cdr_of(args)));
     return progn(cdr_of(cdr_of(args)));
 }
 
@@ -184,8 +181,7 @@ ZSObject* subr_cond(ZSObject* const*, int, ZSObject* clauses) {
     for (ZSObject* c = clauses; c && c->consp(); c = cdr_of(c)) {
         ZSObject* clause = car_of(c);
         ZSObject* test = zs_eval(car_of(clause));
-        if (test)
-            return cdr_of(clause) ? progn(cdr_of(clause)) : test;
+        if (test) return cdr_of(clause) ? progn(cdr_of(clause)) : test;
     }
     return nullptr;
 }
@@ -209,22 +205,19 @@ ZSObject* subr_setq(ZSObject* const*, int, ZSObject* args) {
         ZSObject* var = car_of(c);
         value = zs_eval(car_of(cdr_of(c)));
         ZSLocal<ZSObject> v(value);
-        if (ZSSymbol* s = symbol_arg(var, "setVarValue:"))
-            s->setVarValue(value);
+        if (ZSSymbol* s = symbol_arg(var, "setVarValue:")) s->setVarValue(value);
     }
     return value;
 }
 
 void bind(ZSObject* var, ZSObject* value) {
-    if (ZSSymbol* s = symbol_arg(var, "pushVarValue:"))
-        s->pushVarValue(value);
+    if (ZSSymbol* s = symbol_arg(var, "pushVarValue:")) s->pushVarValue(value);
 }
 
 ZSObject* subr_let(ZSObject* const*, int, ZSObject* args) {
     ZSLocal<ZSObject> l(args);
     ZSObject* bindings = car_of(args);
-    if (!bindings)
-        ZSLSubroutine::classInfo.error("bad #arguments to let");
+    if (!bindings) ZSLSubroutine::classInfo.error("bad #arguments to let");
     int n = 0;
     for (ZSObject* c = bindings; c && c->consp(); c = cdr_of(c))
         n++;
@@ -235,8 +228,7 @@ ZSObject* subr_let(ZSObject* const*, int, ZSObject* args) {
         ZSObject* b = car_of(c);
         ZSObject* value = nullptr;
         if (b && b->consp()) {
-            if (cdr_of(cdr_of(b)))
-                ZSLSubroutine::classInfo.error("multiform let binding #%d", i);
+            if (cdr_of(cdr_of(b))) ZSLSubroutine::classInfo.error("multiform let binding #%d", i);
             value = zs_eval(car_of(cdr_of(b)));
         }
         values->addElement(value);
@@ -255,14 +247,12 @@ ZSObject* subr_let(ZSObject* const*, int, ZSObject* args) {
 ZSObject* subr_let_star(ZSObject* const*, int, ZSObject* args) {
     ZSLocal<ZSObject> l(args);
     ZSObject* bindings = car_of(args);
-    if (!bindings)
-        ZSLSubroutine::classInfo.error("bad #arguments to let*");
+    if (!bindings) ZSLSubroutine::classInfo.error("bad #arguments to let*");
     int level = ZSSymbol::bindingLevel();
     for (ZSObject* c = bindings; c && c->consp(); c = cdr_of(c)) {
         ZSObject* b = car_of(c);
         if (b && b->consp()) {
-            if (cdr_of(cdr_of(b)))
-                ZSLSubroutine::classInfo.error("multiform let* binding");
+            if (cdr_of(cdr_of(b))) ZSLSubroutine::classInfo.error("multiform let* binding");
             ZSLocal<ZSObject> value(zs_eval(car_of(cdr_of(b))));
             bind(car_of(b), value);
         } else {
@@ -291,8 +281,7 @@ ZSObject* subr_defun(ZSObject* const*, int, ZSObject* args) {
     ZSSymbol* name = symbol_arg(car_of(args), "setFunValue:");
     ZSObject* rest = cdr_of(args);
     ZSLocal<ZSObject> fn(ZSLLambda::lambdaWithArguments(car_of(rest), cdr_of(rest)));
-    if (name)
-        name->setFunValue(fn);
+    if (name) name->setFunValue(fn);
     return name;
 }
 
@@ -307,8 +296,7 @@ ZSObject* call_on(ZSObject* function, ZSObject* element) {
 
 // A list is mapped from its last element to its first.
 ZSObject* map_list(ZSObject* function, ZSObject* list) {
-    if (!list || !list->consp())
-        return nullptr;
+    if (!list || !list->consp()) return nullptr;
     ZSLocal<ZSObject> rest(map_list(function, cdr_of(list)));
     ZSLocal<ZSObject> value(call_on(function, car_of(list)));
     return ZSCons::cons(value, rest);
@@ -317,13 +305,10 @@ ZSObject* map_list(ZSObject* function, ZSObject* list) {
 ZSObject* subr_mapcar(ZSObject* const* a, int, ZSObject*) {
     ZSObject* function = a[0] ? a[0] : zs_nil;
     ZSObject* seq = a[1];
-    if (!seq)
-        return nullptr;
-    if (seq->consp())
-        return map_list(function, seq);
+    if (!seq) return nullptr;
+    if (seq->consp()) return map_list(function, seq);
     ZSVector* v = zs_cast<ZSVector>(seq);
-    if (!v)
-        not_recognized(seq, "mapcar:");
+    if (!v) not_recognized(seq, "mapcar:");
     ZSLocal<ZSCons> head, tail;
     for (int i = 0; i < v->length(); i++) {
         ZSLocal<ZSObject> value(call_on(function, v->_elementAtIndex(i)));
@@ -341,15 +326,15 @@ ZSObject* subr_perform(ZSObject* const*, int n, ZSObject* v) {
     ZSVector* values = static_cast<ZSVector*>(v);
     int count = n - 2;
     ZSObject* stack[8] = {};
-    ZSObject** args = count <= 8 ? stack : static_cast<ZSObject**>(xcalloc(count, sizeof(ZSObject*)));
+    ZSObject** args =
+        count <= 8 ? stack : static_cast<ZSObject**>(xcalloc(count, sizeof(ZSObject*)));
     for (int i = 0; i < count; i++)
         args[i] = values->_elementAtIndex(i + 2);
     struct Free {
         ZSObject** p;
         ZSObject** s;
         ~Free() {
-            if (p != s)
-                xfree(p);
+            if (p != s) xfree(p);
         }
     } release{args, stack};
     return invoke_method(values->_elementAtIndex(0), zs_cast<ZSSymbol>(values->_elementAtIndex(1)),
@@ -359,13 +344,11 @@ ZSObject* subr_perform(ZSObject* const*, int n, ZSObject* v) {
 // --- Lists, symbols, vectors ------------------------------------------------------
 
 ZSObject* subr_car(ZSObject* const* a, int, ZSObject*) {
-    if (a[0] && !a[0]->consp())
-        not_recognized(a[0], "car");
+    if (a[0] && !a[0]->consp()) not_recognized(a[0], "car");
     return car_of(a[0]);
 }
 ZSObject* subr_cdr(ZSObject* const* a, int, ZSObject*) {
-    if (a[0] && !a[0]->consp())
-        not_recognized(a[0], "cdr");
+    if (a[0] && !a[0]->consp()) not_recognized(a[0], "cdr");
     return cdr_of(a[0]);
 }
 ZSObject* subr_cons(ZSObject* const* a, int, ZSObject*) { return ZSCons::cons(a[0], a[1]); }
@@ -378,10 +361,8 @@ ZSObject* subr_nconc(ZSObject* const*, int n, ZSObject* v) {
     ZSCons* tail = nullptr;
     for (int i = 0; i < n; i++) {
         ZSObject* l = vector_at(v, i);
-        if (!l)
-            continue;
-        if (!l->consp())
-            not_recognized(l, "nconc:");
+        if (!l) continue;
+        if (!l->consp()) not_recognized(l, "nconc:");
         if (tail)
             tail->nconc(l);
         else
@@ -392,22 +373,19 @@ ZSObject* subr_nconc(ZSObject* const*, int n, ZSObject* v) {
 }
 
 ZSObject* subr_intern(ZSObject* const* a, int, ZSObject*) {
-    if (!a[0])
-        return nullptr;
+    if (!a[0]) return nullptr;
     return ZSSymbol::symbolWithName(a[0]);
 }
 
 // --- Strings, streams, the system -------------------------------------------------
 
 ZSObject* subr_eval_string(ZSObject* const* a, int, ZSObject*) {
-    if (!a[0])
-        return nullptr;
+    if (!a[0]) return nullptr;
     ZSLocal<ZSLLex> lex(ZSLLex::lexerWithString(a[0]));
     ZSLocal<ZSObject> value;
     for (;;) {
         ZSObject* form = lex->read();
-        if (form == zsl_lex_eof)
-            return value;
+        if (form == zsl_lex_eof) return value;
         value = zs_eval(form);
     }
 }
@@ -418,8 +396,8 @@ ZSObject* subr_formac(ZSObject* const*, int, ZSObject* v) {
     ZSObject* format = values->_elementAtIndex(1);
     values->removeElementsFromIndex(0, 2);
     ZSLocal<ZSObject> ps(stream), pf(format);
-    return formac_core(stream, zs_string_cstring(format), size_t(zs_string_length(format)),
-                       format, ZSFmtArgs(), values);
+    return formac_core(stream, zs_string_cstring(format), size_t(zs_string_length(format)), format,
+                       ZSFmtArgs(), values);
 }
 
 ZSObject* subr_exit(ZSObject* const* a, int, ZSObject*) {
@@ -429,8 +407,8 @@ ZSObject* subr_exit(ZSObject* const* a, int, ZSObject*) {
 
 ZSObject* subr_fd_stream(ZSObject* const* a, int, ZSObject*) {
     static ZSSymbol* flag_symbols[10];
-    static const int flag_values[10] = {0, O_WRONLY, O_RDWR, -1, O_APPEND,
-                                        O_CREAT, O_TRUNC, O_EXCL, -1, O_SYNC};
+    static const int flag_values[10] = {0,       O_WRONLY, O_RDWR, -1, O_APPEND,
+                                        O_CREAT, O_TRUNC,  O_EXCL, -1, O_SYNC};
     static const char* const flag_names[10] = {"o-rdonly", "o-wronly", "o-rdwr",  "o-nonblock",
                                                "o-append", "o-creat",  "o-trunc", "o-excl",
                                                "o-noctty", "o-sync"};
@@ -482,12 +460,9 @@ int int_arg(ZSObject* o) {
 
 ZSObject* subr_range(ZSObject* const* a, int, ZSObject*) {
     static ZSRange* whole = nullptr;
-    if (a[2])
-        return ZSRange::rangeWithStartEnd(int_arg(a[0]), int_arg(a[2]));
-    if (a[1])
-        return ZSRange::rangeWithStart(int_arg(a[0]), int_arg(a[1]));
-    if (a[0])
-        return ZSRange::rangeWithStart(int_arg(a[0]), -1);
+    if (a[2]) return ZSRange::rangeWithStartEnd(int_arg(a[0]), int_arg(a[2]));
+    if (a[1]) return ZSRange::rangeWithStart(int_arg(a[0]), int_arg(a[1]));
+    if (a[0]) return ZSRange::rangeWithStart(int_arg(a[0]), -1);
     if (!whole) {
         whole = ZSRange::rangeWithStart(0, -1);
         whole->gcLock();
@@ -555,8 +530,7 @@ const zs_subdef builtin_subroutines[] = {
 
 void register_builtin_subroutines() {
     static bool done = false;
-    if (done)
-        return;
+    if (done) return;
     done = true;
     ZSLSubroutine::registerSubroutines(builtin_subroutines);
 }

@@ -37,11 +37,9 @@ ZSObject* ZSLDelegate::forward(const char* selector, ZSObject* const* args, int 
     ZSLocal<ZSLDelegate> self(this);
     ZSSymbol* sym = intern_c_string(selector);
     ZSObject* f = methods->objectForKey(sym);
-    if (!f)
-        error("No implementation of selector `%#'", sym);
+    if (!f) error("No implementation of selector `%#'", sym);
     imp.set(this, f);
-    if (!zs_selector_named(selector))
-        error("No type information for selector `%#'", sym);
+    if (!zs_selector_named(selector)) error("No type information for selector `%#'", sym);
     switch (count) {
     case 0:
         return delegateForward();
@@ -54,9 +52,7 @@ ZSObject* ZSLDelegate::forward(const char* selector, ZSObject* const* args, int 
     }
 }
 
-ZSObject* ZSLDelegate::delegateForward() {
-    return zs_eval(ZSCons::cons(imp, nullptr));
-}
+ZSObject* ZSLDelegate::delegateForward() { return zs_eval(ZSCons::cons(imp, nullptr)); }
 
 ZSObject* ZSLDelegate::delegateForward(ZSObject* a) {
     ZSLocal<ZSObject> pa(a);

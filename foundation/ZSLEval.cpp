@@ -99,8 +99,7 @@ public:
         : v_(n <= kSmall ? small_ : static_cast<ZSObject**>(xcalloc(n, sizeof(ZSObject*)))),
           protect_(v_, n) {}
     ~ArgArray() {
-        if (v_ != small_)
-            xfree(v_);
+        if (v_ != small_) xfree(v_);
     }
     ArgArray(const ArgArray&) = delete;
     ArgArray& operator=(const ArgArray&) = delete;
@@ -122,21 +121,17 @@ private:
 static void collection_trigger() {
     if (zsgc_total_threshold &&
         zsgc_alloc_since_partial + zsgc_alloc_since_complete >= zsgc_total_threshold) {
-        zsgc_hooks.step(zsgc_alloc_limit && zsgc_num_alloc >= zsgc_alloc_limit
-                            ? 0
-                            : zsgc_total_time_limit);
+        zsgc_hooks.step(
+            zsgc_alloc_limit && zsgc_num_alloc >= zsgc_alloc_limit ? 0 : zsgc_total_time_limit);
     } else if (zsgc_partial_threshold && zsgc_alloc_since_partial >= zsgc_partial_threshold) {
-        zsgc_hooks.step(zsgc_alloc_limit && zsgc_num_alloc >= zsgc_alloc_limit
-                            ? 0
-                            : zsgc_partial_time_limit);
+        zsgc_hooks.step(
+            zsgc_alloc_limit && zsgc_num_alloc >= zsgc_alloc_limit ? 0 : zsgc_partial_time_limit);
     }
 }
 
 ZSObject* zs_eval(ZSObject* form) {
-    if (!form)
-        return nullptr;
-    if (!form->consp())
-        return form->eval();
+    if (!form) return nullptr;
+    if (!form->consp()) return form->eval();
     ZSLocal<ZSObject> f(form);
     collection_trigger();
     ZSObject* head = static_cast<ZSCons*>(form)->car.get();
@@ -144,10 +139,8 @@ ZSObject* zs_eval(ZSObject* form) {
 }
 
 ZSObject* zs_apply(ZSObject* function, ZSObject* args) {
-    if (!function)
-        function = zs_nil;
-    if (!function->consp())
-        return function->evalWithArguments(args);
+    if (!function) function = zs_nil;
+    if (!function->consp()) return function->evalWithArguments(args);
     ZSLocal<ZSObject> f(function), a(args);
     ZSObject* head = static_cast<ZSCons*>(function)->car.get();
     ZSObject* callee = zs_apply(head ? head : zs_nil, static_cast<ZSCons*>(function)->cdr.get());
@@ -175,13 +168,11 @@ ZSObject* ZSSymbol::evalWithArguments(ZSObject* args) {
             zsl_eval_stack[pushed].function = this;
         }
         ZSObject* result = zs_apply(funValue(), args);
-        if (pushed >= 0)
-            set_eval_level(pushed);
+        if (pushed >= 0) set_eval_level(pushed);
         return result;
     }
     if (selector) {
-        if (!args)
-            error("Not enough arguments");
+        if (!args) error("Not enough arguments");
         ZSLocal<ZSObject> a(args);
         int count = list_length(args) - 1;
         ArgArray v(count);
@@ -217,8 +208,7 @@ void ZSLSubroutine::registerSubroutines(const zs_subdef* table) {
         ZSLocal<ZSObject> sub(subroutineWithFunction(row->fun, row->min_args, row->max_args));
         ZSSymbol* sym =
             ZSSymbol::symbolWithNameFunValue(ZSString::stringWithCString(row->name), sub);
-        if (row->symbol)
-            *row->symbol = sym;
+        if (row->symbol) *row->symbol = sym;
     }
 }
 
@@ -251,8 +241,7 @@ ZSObject* ZSLSubroutine::evalWithArguments(ZSObject* args) {
         zsl_eval_stack[index].argObject = vec;
         result = fun(nullptr, n, vec);
     } else {
-        if (max_args > 4)
-            error("too many arguments for subr %d (fix me)", max_args);
+        if (max_args > 4) error("too many arguments for subr %d (fix me)", max_args);
         ZSObject* v[4] = {};
         ZSProtectVars pv(v, max_args);
         ZSObject* c = args;
@@ -275,8 +264,7 @@ void ZSLSubroutine::gcReference() {
 // Lambdas.
 
 void ZSLLambda::initialize() {
-    if (zsl_optional_symbol)
-        return;
+    if (zsl_optional_symbol) return;
     zsl_optional_symbol = intern_c_string("&optional");
     zsl_rest_symbol = intern_c_string("&rest");
     zsl_uneval_symbol = intern_c_string("&uneval");
@@ -319,29 +307,23 @@ ZSObject* ZSLLambda::evalWithArguments(ZSObject* args) {
     for (ZSObject* l = args_proto; l || (r != -1 && p < n); l = cdr_of(l)) {
         ZSObject* e = car_of(l);
         if (l && e == zsl_optional_symbol) {
-            if (optional)
-                error("too many &optional");
+            if (optional) error("too many &optional");
             optional = true;
         } else if (l && e == zsl_uneval_symbol) {
-            if (uneval)
-                error("too many &uneval");
+            if (uneval) error("too many &uneval");
             uneval = true;
         } else if (l && e == zsl_rest_symbol) {
-            if (r != -1)
-                error("too many &rest");
-            if (list_length(cdr_of(l)) > 1)
-                error("too many arguments after &rest");
+            if (r != -1) error("too many &rest");
+            if (list_length(cdr_of(l)) > 1) error("too many arguments after &rest");
             r = p;
         } else if (p < n) {
-            if (!uneval)
-                v.set(p, zs_eval(v[p]));
+            if (!uneval) v.set(p, zs_eval(v[p]));
             p++;
         } else if (!optional && r == -1) {
             error("not enough arguments to lambda");
         }
     }
-    if (p != n)
-        error("too many arguments to lambda");
+    if (p != n) error("too many arguments to lambda");
     zsl_eval_stack[index].count = n;
     zsl_eval_stack[index].args = v.data();
 
@@ -352,8 +334,7 @@ ZSObject* ZSLLambda::evalWithArguments(ZSObject* args) {
     ZSObject* l = args_proto;
     for (; l; l = cdr_of(l)) {
         ZSObject* e = car_of(l);
-        if (e == zsl_optional_symbol || e == zsl_uneval_symbol)
-            continue;
+        if (e == zsl_optional_symbol || e == zsl_uneval_symbol) continue;
         if (e == zsl_rest_symbol) {
             rest = true;
             break;
@@ -368,8 +349,7 @@ ZSObject* ZSLLambda::evalWithArguments(ZSObject* args) {
         ZSLocal<ZSObject> list;
         for (int i = n - 1; i >= p; i--)
             list = ZSCons::cons(v[i], list);
-        if (ZSSymbol* sym = zs_cast<ZSSymbol>(car_of(cdr_of(l))))
-            sym->pushVarValue(list);
+        if (ZSSymbol* sym = zs_cast<ZSSymbol>(car_of(cdr_of(l)))) sym->pushVarValue(list);
     }
 
     ZSObject* result = progn(body);
@@ -381,8 +361,7 @@ ZSObject* ZSLLambda::evalWithArguments(ZSObject* args) {
 void ZSLLambda::print(ZSObject* stream, bool quoted) {
     formac(stream, "(lambda ");
     print_object(args_proto, stream, quoted);
-    if (documentation)
-        formac(stream, " %#", documentation.get());
+    if (documentation) formac(stream, " %#", documentation.get());
     if (body)
         print_list_element(body, stream, quoted);
     else
@@ -401,8 +380,7 @@ void ZSLLambda::gcReference() {
 
 ZSObject* invoke_method(ZSObject* receiver, ZSSymbol* sel, ZSObject** args, int count,
                         bool evaluate) {
-    if (!sel)
-        ZSLSubroutine::classInfo.error("NIL selector to method invocation");
+    if (!sel) ZSLSubroutine::classInfo.error("NIL selector to method invocation");
     int expected = sel->selNumArguments();
     if (count != expected)
         ZSLSubroutine::classInfo.error("wrong #arguments to selector %#: %d != %d", sel, count,
@@ -468,8 +446,7 @@ ZSLInvocation* ZSLInvocation::initWithList(ZSObject* list, int k) {
     for (int i = 0; i < (n ? n : 1) && c; i++, c = cdr_of(cdr_of(c))) {
         ZSObject* part = car_of(c);
         ZSSymbol* sym = zs_cast<ZSSymbol>(part);
-        if (!sym)
-            ZSLInvocation::classInfo.error("not a selector part: %#", part);
+        if (!sym) ZSLInvocation::classInfo.error("not a selector part: %#", part);
         ZSString* s = static_cast<ZSString*>(sym->symbolName());
         name.append(s->cString(), s->length());
     }
@@ -514,7 +491,6 @@ void ZSLInvocation::gcReference() {
     selector.mark();
     receiver.mark();
     for (int i = 0; i < num_args; i++)
-        if (args[i])
-            args[i]->gcMark();
+        if (args[i]) args[i]->gcMark();
     Super::gcReference();
 }

@@ -25,16 +25,14 @@ ZSSymbol* zsl_lex_dot = nullptr;
 ZSSymbol* zsl_lex_hash_bang = nullptr;
 
 void ZSLLex::initialize() {
-    if (zsl_lex_eof)
-        return;
+    if (zsl_lex_eof) return;
     zsl_lex_close_paren = intern_c_string("*lex-close-paren*");
     zsl_lex_close_bracket = intern_c_string("*lex-close-bracket*");
     zsl_lex_eof = intern_c_string("*lex-eof*");
     zsl_lex_at = intern_c_string("@");
     zsl_lex_dot = intern_c_string(".");
     zsl_lex_hash_bang = intern_c_string("#!");
-    if (!zsl_quote_symbol)
-        zsl_quote_symbol = intern_c_string("quote");
+    if (!zsl_quote_symbol) zsl_quote_symbol = intern_c_string("quote");
 }
 
 ZSLLex* ZSLLex::lexerWithStream(ZSObject* s) {
@@ -80,10 +78,8 @@ int ZSLLex::getByte() {
 }
 
 void ZSLLex::ungetByte(int c) {
-    if (c == -1)
-        return;
-    if (nch != -1)
-        abort();
+    if (c == -1) return;
+    if (nch != -1) abort();
     nch = c;
 }
 
@@ -114,20 +110,17 @@ ZSObject* ZSLLex::readInternal() {
     next = buf;
     for (;;) {
         int c = getByte();
-        if (c == -1)
-            return zsl_lex_eof;
+        if (c == -1) return zsl_lex_eof;
         if (c == '\n') {
             line_counter++;
             continue;
         }
-        if (c <= ' ')
-            continue;
+        if (c <= ' ') continue;
         switch (c) {
         case ';':
             for (;;) {
                 c = getByte();
-                if (c == -1)
-                    return zsl_lex_eof;
+                if (c == -1) return zsl_lex_eof;
                 if (c == '\n') {
                     line_counter++;
                     break;
@@ -144,8 +137,7 @@ ZSObject* ZSLLex::readInternal() {
             ZSObject* d = readInternal();
             if (d == zsl_lex_close_paren || d == zsl_lex_close_bracket)
                 error("%d: unbalanced parenthesis", line_counter);
-            if (d == zsl_lex_eof)
-                eofError("%d: unexpected EOF (%s)");
+            if (d == zsl_lex_eof) eofError("%d: unexpected EOF (%s)");
             ZSLocal<ZSObject> pd(d);
             ZSLocal<ZSObject> rest(ZSCons::cons(d, nullptr));
             return ZSCons::cons(zsl_quote_symbol, rest);
@@ -177,21 +169,17 @@ ZSObject* ZSLLex::readInternal() {
 }
 
 ZSObject* ZSLLex::readList() {
-    ZSLocal<ZSObject> head;   // the first cell, or the atom of ( . a)
-    ZSLocal<ZSCons> tail;     // the last cell
+    ZSLocal<ZSObject> head; // the first cell, or the atom of ( . a)
+    ZSLocal<ZSCons> tail;   // the last cell
     bool dot = false, afterDot = false;
     int items = 0;
     for (;;) {
         ZSObject* o = readInternal();
-        if (o == zsl_lex_close_paren)
-            break;
-        if (o == zsl_lex_eof)
-            eofError("%d: expected ')' before EOF (%s)");
-        if (o == zsl_lex_close_bracket)
-            error("%d: expected `)' but found `]'", line_counter);
+        if (o == zsl_lex_close_paren) break;
+        if (o == zsl_lex_eof) eofError("%d: expected ')' before EOF (%s)");
+        if (o == zsl_lex_close_bracket) error("%d: expected `)' but found `]'", line_counter);
         if (o == zsl_lex_dot) {
-            if (dot)
-                error("%d: too many `.'", line_counter);
+            if (dot) error("%d: too many `.'", line_counter);
             dot = true;
             continue;
         }
@@ -205,8 +193,7 @@ ZSObject* ZSLLex::readList() {
                 head = cell;
             tail = cell;
         } else {
-            if (afterDot)
-                error("%d: too many items after `.'", line_counter);
+            if (afterDot) error("%d: too many items after `.'", line_counter);
             afterDot = true;
             if (tail)
                 tail->setCdr(o);
@@ -226,12 +213,9 @@ ZSObject* ZSLLex::readInvocation() {
     int items = 0;
     for (;;) {
         ZSObject* o = readInternal();
-        if (o == zsl_lex_close_bracket)
-            break;
-        if (o == zsl_lex_eof)
-            error("%d: expected ']' before EOF", line_counter);
-        if (o == zsl_lex_close_paren)
-            error("%d: expected `]' but found `)'", line_counter);
+        if (o == zsl_lex_close_bracket) break;
+        if (o == zsl_lex_eof) error("%d: expected ']' before EOF", line_counter);
+        if (o == zsl_lex_close_paren) error("%d: expected `]' but found `)'", line_counter);
         ZSLocal<ZSObject> po(o);
         ZSCons* cell = ZSCons::cons(o, nullptr);
         if (tail)
@@ -247,10 +231,8 @@ ZSObject* ZSLLex::readInvocation() {
 ZSObject* ZSLLex::readString() {
     for (;;) {
         int c = getByte();
-        if (c == -1)
-            eofError("%d: unexpected EOF (%s)");
-        if (c == '"')
-            break;
+        if (c == -1) eofError("%d: unexpected EOF (%s)");
+        if (c == '"') break;
         if (c == '\n') {
             line_counter++;
             store(c);
@@ -322,12 +304,10 @@ ZSObject* ZSLLex::readNumber(int c) {
             s = 8;
         store(c);
         c = getByte();
-        if (s == 8 || ends_token(c))
-            break;
+        if (s == 8 || ends_token(c)) break;
     }
     ungetByte(c);
-    if (s == 2)
-        return integerFromToken();
+    if (s == 2) return integerFromToken();
     if (s == 0 || s == 1 || s == 8 || (s == 3 && next - buf == 1)) {
         // A symbol after all: the last byte is read again by the symbol rule.
         int last = static_cast<unsigned char>(*--next);
@@ -339,8 +319,7 @@ ZSObject* ZSLLex::readNumber(int c) {
 ZSObject* ZSLLex::integerFromToken() {
     const char* p = buf;
     bool neg = false;
-    if (*p == '+' || *p == '-')
-        neg = *p++ == '-';
+    if (*p == '+' || *p == '-') neg = *p++ == '-';
     unsigned long long m = 0;
     bool overflow = false;
     for (; p < next; p++) {
@@ -352,8 +331,7 @@ ZSObject* ZSLLex::integerFromToken() {
     }
     if (!overflow && (neg ? m <= 2147483648ull : m <= 2147483647ull)) {
         long long v = neg ? -(long long)m : (long long)m;
-        if (v >= -1 && v <= 9)
-            return zs_small_integers[v];
+        if (v >= -1 && v <= 9) return zs_small_integers[v];
         return ZSNumber::numberWithInt(int(v));
     }
     if (!overflow && (neg ? m <= 9223372036854775808ull : m <= 9223372036854775807ull))
@@ -374,8 +352,7 @@ ZSObject* ZSLLex::floatFromToken() {
     const char* p = buf;
     const char* e = next;
     bool neg = false;
-    if (*p == '+' || *p == '-')
-        neg = *p++ == '-';
+    if (*p == '+' || *p == '-') neg = *p++ == '-';
     double h = 0;
     for (; p < e && *p >= '0' && *p <= '9'; p++)
         h = neg ? h * 10 - (*p - '0') : h * 10 + (*p - '0');
@@ -391,8 +368,7 @@ ZSObject* ZSLLex::floatFromToken() {
         single = *p == 'f' || *p == 'F';
         p++;
         bool eneg = false;
-        if (p < e && (*p == '+' || *p == '-'))
-            eneg = *p++ == '-';
+        if (p < e && (*p == '+' || *p == '-')) eneg = *p++ == '-';
         if (h != 0) {
             while (p < e && *p == '0')
                 p++;
@@ -423,12 +399,10 @@ ZSObject* ZSLLex::floatFromToken() {
                     h /= factor;
                 }
             }
-            if (saturate)
-                h = std::copysign(eneg ? DBL_MIN : DBL_MAX, h);
+            if (saturate) h = std::copysign(eneg ? DBL_MIN : DBL_MAX, h);
         }
     }
-    if (!single)
-        return ZSNumber::numberWithDouble(h);
+    if (!single) return ZSNumber::numberWithDouble(h);
     if (h > FLT_MAX)
         h = FLT_MAX;
     else if (h < -FLT_MAX)
@@ -442,25 +416,20 @@ ZSObject* ZSLLex::readSymbol(int c) {
     while (!ends_token(c)) {
         if (c == '\\') {
             c = getByte();
-            if (c == -1)
-                eofError("%d: unexpected EOF after `\\' (%s)");
-            if (c == '\n')
-                line_counter++;
+            if (c == -1) eofError("%d: unexpected EOF after `\\' (%s)");
+            if (c == '\n') line_counter++;
         }
         store(c);
         c = getByte();
     }
-    if (c != ' ' && c != -1)
-        ungetByte(c);
+    if (c != ' ' && c != -1) ungetByte(c);
     int n = int(next - buf);
-    if (n == 3 && memcmp(buf, "nil", 3) == 0)
-        return nullptr;
+    if (n == 3 && memcmp(buf, "nil", 3) == 0) return nullptr;
     ZSSymbol* sym = ZSSymbol::symbolWithName(ZSString::stringWithCString(buf, n));
     if (sym == zsl_lex_hash_bang && line_counter == 0) {
         for (;;) {
             c = getByte();
-            if (c == -1)
-                return zsl_lex_eof;
+            if (c == -1) return zsl_lex_eof;
             if (c == '\n') {
                 line_counter++;
                 break;

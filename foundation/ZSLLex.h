@@ -10,12 +10,12 @@ class ZSSymbol;
 class ZSLLex : public ZSObject {
     ZS_CLASS(ZSLLex, ZSObject)
 public:
-    ZSRef<ZSObject> stream;   // the input stream
-    char* buf = nullptr;      // the token buffer, owned
-    char* next = nullptr;     // its next free byte
-    char* end = nullptr;      // the end of its allocation
-    int line_counter = 0;     // 0 for the first line
-    int nch = -1;             // one pushed-back byte, -1 when none
+    ZSRef<ZSObject> stream;      // the input stream
+    char* buf = nullptr;         // the token buffer, owned
+    char* next = nullptr;        // its next free byte
+    char* end = nullptr;         // the end of its allocation
+    int line_counter = 0;        // 0 for the first line
+    int nch = -1;                // one pushed-back byte, -1 when none
     ZSInputStream* in = nullptr; // the stream's reading protocol
 
     // The marker symbols; once.

@@ -33,12 +33,9 @@ ZSLTag* ZSLTag::beingLeft() { return tag_being_left; }
 void set_eval_level(int level) { zsl_eval_depth = level; }
 
 static void mark_tags() {
-    if (tag_chain)
-        tag_chain->gcMark();
-    if (tag_being_left)
-        tag_being_left->gcMark();
-    if (previous_roots_hook)
-        previous_roots_hook();
+    if (tag_chain) tag_chain->gcMark();
+    if (tag_being_left) tag_being_left->gcMark();
+    if (previous_roots_hook) previous_roots_hook();
 }
 
 namespace {
@@ -71,8 +68,8 @@ static void (**fatal_exits)() = nullptr;
 static int num_fatal_exits = 0;
 
 void zs_at_fatal_exit(void (*fn)()) {
-    fatal_exits =
-        static_cast<void (**)()>(xrealloc(fatal_exits, (num_fatal_exits + 1) * sizeof(*fatal_exits)));
+    fatal_exits = static_cast<void (**)()>(
+        xrealloc(fatal_exits, (num_fatal_exits + 1) * sizeof(*fatal_exits)));
     fatal_exits[num_fatal_exits++] = fn;
 }
 
@@ -84,8 +81,7 @@ void zs_fatal(const char* fmt, ZSObject* pair) {
         else
             fputs(fmt, stderr);
     }
-    if (ZSOutputStream* err = zs_output_stream(zs_standard_err))
-        err->flushOutput();
+    if (ZSOutputStream* err = zs_output_stream(zs_standard_err)) err->flushOutput();
     fflush(stderr);
     // Each function is taken off the list before it runs, so a fatal error
     // inside one goes on with the rest.
@@ -101,8 +97,7 @@ static bool printing_backtrace = false;
 
 void print_eval_backtrace() {
     // An error raised while a frame prints writes no second backtrace.
-    if (printing_backtrace || !zs_standard_err)
-        return;
+    if (printing_backtrace || !zs_standard_err) return;
     struct Guard {
         Guard() { printing_backtrace = true; }
         ~Guard() { printing_backtrace = false; }
@@ -164,8 +159,7 @@ ZSObject* ZSLTag::initWithBody(ZSObject* body, ZSObject* t, ZSObject* unwind, ZS
             progn(unwind_forms);
         }
     } catch (ZSLJump& jump) {
-        if (jump.target != this)
-            throw;
+        if (jump.target != this) throw;
     }
     return value;
 }
@@ -175,8 +169,7 @@ ZSObject* ZSLTag::initWithBody(ZSObject* body, ZSObject* t, ZSObject* unwind, ZS
 
 ZSLTag* ZSLTag::tagCatching(ZSObject* t) {
     for (ZSLTag* tg = this; tg; tg = tg->next)
-        if (!tg->handlers && tg->tag == t)
-            return tg;
+        if (!tg->handlers && tg->tag == t) return tg;
     return nullptr;
 }
 
@@ -200,8 +193,7 @@ void ZSLTag::catchValue(ZSObject* t, ZSObject* v) {
             Leaving leaving(tg);
             ZSSymbol::popVarValues(tg->binding_level);
             set_eval_level(tg->stack_level);
-            if (tg->unwind_forms)
-                progn(tg->unwind_forms);
+            if (tg->unwind_forms) progn(tg->unwind_forms);
         }
         // Only a tag without handlers catches a throw: a condition-case
         // whose variable is the thrown symbol lets it pass.
@@ -210,20 +202,16 @@ void ZSLTag::catchValue(ZSObject* t, ZSObject* v) {
             throw ZSLJump{tg};
         }
         tg = tag_chain;
-        if (!tg)
-            zs_fatal("no tags to catch %#", ZSCons::cons(t, v));
+        if (!tg) zs_fatal("no tags to catch %#", ZSCons::cons(t, v));
     }
 }
 
 static bool clause_matches(ZSObject* spec, ZSCons* kinds) {
-    if (spec == zs_t)
-        return true;
-    if (!kinds)
-        return false;
+    if (spec == zs_t) return true;
+    if (!kinds) return false;
     if (spec && spec->consp()) {
         for (ZSObject* c = spec; c && c->consp(); c = static_cast<ZSCons*>(c)->cdr.get())
-            if (kinds->memq(static_cast<ZSCons*>(c)->car.get()))
-                return true;
+            if (kinds->memq(static_cast<ZSCons*>(c)->car.get())) return true;
         return false;
     }
     return kinds->memq(spec) != nullptr;
@@ -240,20 +228,18 @@ void ZSLTag::raiseContext(ZSObject* condition, ZSObject* data) {
             Leaving leaving(tg);
             ZSSymbol::popVarValues(tg->binding_level);
             set_eval_level(tg->stack_level);
-            if (tg->unwind_forms)
-                progn(tg->unwind_forms);
+            if (tg->unwind_forms) progn(tg->unwind_forms);
             if (tg->handlers) {
                 ZSSymbol* csym = zs_cast<ZSSymbol>(condition);
                 ZSObject* k = csym ? csym->get(zsl_error_conditions_symbol) : nullptr;
                 ZSCons* kinds = k && k->consp() ? static_cast<ZSCons*>(k) : nullptr;
                 ZSLocal<ZSObject> clauses(tg->handlers);
-                for (ZSObject* c = clauses; c && c->consp(); c = static_cast<ZSCons*>(c)->cdr.get()) {
+                for (ZSObject* c = clauses; c && c->consp();
+                     c = static_cast<ZSCons*>(c)->cdr.get()) {
                     ZSObject* clause = static_cast<ZSCons*>(c)->car.get();
-                    if (!clause || !clause->consp())
-                        continue;
+                    if (!clause || !clause->consp()) continue;
                     ZSCons* cl = static_cast<ZSCons*>(clause);
-                    if (!clause_matches(cl->car.get(), kinds))
-                        continue;
+                    if (!clause_matches(cl->car.get(), kinds)) continue;
                     if (ZSSymbol* var = zs_cast<ZSSymbol>(tg->tag.get()); var && var != zs_nil)
                         var->pushVarValue(ZSCons::cons(condition, data));
                     ZSObject* v = progn(cl->cdr.get());
@@ -265,8 +251,7 @@ void ZSLTag::raiseContext(ZSObject* condition, ZSObject* data) {
             }
         }
         tg = tag_chain;
-        if (!tg)
-            zs_fatal("no tags to catch %#", ZSCons::cons(condition, data));
+        if (!tg) zs_fatal("no tags to catch %#", ZSCons::cons(condition, data));
     }
 }
 
@@ -284,17 +269,14 @@ void ZSLTag::gcReference() {
 
 void subr_signal(ZSObject* condition, ZSObject* data) {
     ZSLocal<ZSObject> pc(condition), pd(data);
-    if (fatal_flag)
-        zs_fatal("no tags to signal %#", nullptr);
+    if (fatal_flag) zs_fatal("no tags to signal %#", nullptr);
     print_eval_backtrace();
-    if (!tag_chain)
-        zs_fatal("no tags to signal %#", ZSCons::cons(condition, data));
+    if (!tag_chain) zs_fatal("no tags to signal %#", ZSCons::cons(condition, data));
     tag_chain->raiseContext(condition, data);
 }
 
 void subr_throw(ZSObject* tag, ZSObject* value) {
-    if (!tag_chain || fatal_flag)
-        zs_fatal("no tags to throw %#", ZSCons::cons(tag, value));
+    if (!tag_chain || fatal_flag) zs_fatal("no tags to throw %#", ZSCons::cons(tag, value));
     tag_chain->throwValue(tag, value);
 }
 
@@ -347,8 +329,7 @@ static ZSObject* list_of(ZSObject* a, ZSObject* b = nullptr) {
 }
 
 void ZSLTag::initialize() {
-    if (zsl_error_conditions_symbol)
-        return;
+    if (zsl_error_conditions_symbol) return;
     ZSLSubroutine::registerSubroutines(tag_subroutines);
     zsl_error_conditions_symbol = intern_c_string("error-conditions");
     zsl_error_symbol = intern_c_string("error");

@@ -23,8 +23,7 @@ ZSPerformRegistrar::ZSPerformRegistrar(ZSPerformTable& table) {
 int zs_selector_arg_count(const char* name) {
     int n = 0;
     for (const char* p = name; *p; p++)
-        if (*p == ':')
-            n++;
+        if (*p == ':') n++;
     return n;
 }
 
@@ -34,15 +33,13 @@ const char* zs_selector_named(const char* name) {
     // first found, which is stable for the run.
     for (ZSPerformTable* t = zs_perform_tables; t; t = t->next)
         for (int i = 0; i < t->count; i++)
-            if (std::strcmp(t->entries[i].name, name) == 0)
-                found = t->entries[i].name;
+            if (std::strcmp(t->entries[i].name, name) == 0) found = t->entries[i].name;
     return found;
 }
 
 static ZSPerformImp lookup_in(const ZSClass* cls, bool classSide, const char* selector) {
     for (ZSPerformTable* t = zs_perform_tables; t; t = t->next) {
-        if (t->cls != cls || t->classSide != classSide)
-            continue;
+        if (t->cls != cls || t->classSide != classSide) continue;
         for (int i = 0; i < t->count; i++)
             if (t->entries[i].name == selector || std::strcmp(t->entries[i].name, selector) == 0)
                 return t->entries[i].imp;
@@ -51,19 +48,16 @@ static ZSPerformImp lookup_in(const ZSClass* cls, bool classSide, const char* se
 }
 
 ZSPerformImp zs_lookup_operation(ZSObject* receiver, const char* selector) {
-    if (!receiver || !selector)
-        return nullptr;
+    if (!receiver || !selector) return nullptr;
     bool classSide = receiver->zsClass() == &ZSClass::classInfo;
     const ZSClass* start = classSide ? static_cast<ZSClass*>(receiver) : receiver->zsClass();
     for (const ZSClass* c = start; c; c = c->super)
-        if (ZSPerformImp imp = lookup_in(c, classSide, selector))
-            return imp;
+        if (ZSPerformImp imp = lookup_in(c, classSide, selector)) return imp;
     // A class is an object too: the instance operations of ZSObject and of
     // ZSClass apply to it.
     if (classSide)
         for (const ZSClass* c = &ZSClass::classInfo; c; c = c->super)
-            if (ZSPerformImp imp = lookup_in(c, false, selector))
-                return imp;
+            if (ZSPerformImp imp = lookup_in(c, false, selector)) return imp;
     return nullptr;
 }
 
@@ -80,12 +74,9 @@ bool zs_responds_to(ZSObject* receiver, const char* selector) {
 }
 
 ZSObject* zs_perform(ZSObject* receiver, const char* selector, ZSObject* const* args, int count) {
-    if (!receiver)
-        return nullptr;
-    if (ZSPerformImp imp = zs_lookup_operation(receiver, selector))
-        return imp(receiver, args);
-    if (ZSLDelegate* d = zs_cast<ZSLDelegate>(receiver))
-        return d->forward(selector, args, count);
+    if (!receiver) return nullptr;
+    if (ZSPerformImp imp = zs_lookup_operation(receiver, selector)) return imp(receiver, args);
+    if (ZSLDelegate* d = zs_cast<ZSLDelegate>(receiver)) return d->forward(selector, args, count);
     receiver->error("does not recognize `%s'", selector);
 }
 
@@ -98,8 +89,7 @@ template <class T> T* self_as(ZSObject* o) { return static_cast<T*>(o); }
 
 ZSNumber* number_arg(ZSObject* o) {
     ZSNumber* n = zs_cast<ZSNumber>(o);
-    if (o && !n)
-        o->error("not a number");
+    if (o && !n) o->error("not a number");
     return n;
 }
 
@@ -149,7 +139,8 @@ const ZSPerformEntry cons_class_ops[] = {
 ZS_PERFORM_TABLE(ZSCons, true, cons_class_ops);
 
 const ZSPerformEntry vector_ops[] = {
-    {"addElement:", [](ZSObject* s, ZSObject* const* a) { return self_as<ZSVector>(s)->addElement(a[0]); }},
+    {"addElement:",
+     [](ZSObject* s, ZSObject* const* a) { return self_as<ZSVector>(s)->addElement(a[0]); }},
     {"elementAtIndex:",
      [](ZSObject* s, ZSObject* const* a) {
          return self_as<ZSVector>(s)->_elementAtIndex(int_arg(a[0]));
@@ -176,8 +167,7 @@ const ZSPerformEntry dictionary_ops[] = {
      [](ZSObject* s, ZSObject* const* a) { return self_as<ZSDictionary>(s)->objectForKey(a[0]); }},
     {"setObject:forKey:",
      [](ZSObject* s, ZSObject* const* a) {
-         if (!a[1])
-             s->error("setObject:forKey: with a null key");
+         if (!a[1]) s->error("setObject:forKey: with a null key");
          return self_as<ZSDictionary>(s)->setObject(a[0], a[1]);
      }},
     {"removeKey:",
@@ -190,7 +180,8 @@ const ZSPerformEntry dictionary_ops[] = {
 ZS_PERFORM_TABLE(ZSDictionary, false, dictionary_ops);
 
 const ZSPerformEntry dictionary_class_ops[] = {
-    {"dictionary", [](ZSObject*, ZSObject* const*) -> ZSObject* { return ZSDictionary::dictionary(); }},
+    {"dictionary",
+     [](ZSObject*, ZSObject* const*) -> ZSObject* { return ZSDictionary::dictionary(); }},
 };
 ZS_PERFORM_TABLE(ZSDictionary, true, dictionary_class_ops);
 
@@ -246,17 +237,18 @@ ZS_PERFORM_TABLE(ZSSymbol, false, symbol_ops);
 const ZSPerformEntry symbol_class_ops[] = {
     {"symbolWithName:",
      [](ZSObject*, ZSObject* const* a) -> ZSObject* {
-         if (!zs_string_protocol(a[0]))
-             ZSSymbol::classInfo.error("symbolWithName: needs a string");
+         if (!zs_string_protocol(a[0])) ZSSymbol::classInfo.error("symbolWithName: needs a string");
          return ZSSymbol::symbolWithName(a[0]);
      }},
 };
 ZS_PERFORM_TABLE(ZSSymbol, true, symbol_class_ops);
 
-template <bool (ZSNumber::*cmp)(ZSNumber*)> ZSObject* number_compare(ZSObject* s, ZSObject* const* a) {
+template <bool (ZSNumber::*cmp)(ZSNumber*)>
+ZSObject* number_compare(ZSObject* s, ZSObject* const* a) {
     return zs_bool((self_as<ZSNumber>(s)->*cmp)(number_arg(a[0])));
 }
-template <ZSNumber* (ZSNumber::*op)(ZSNumber*)> ZSObject* number_op(ZSObject* s, ZSObject* const* a) {
+template <ZSNumber* (ZSNumber::*op)(ZSNumber*)>
+ZSObject* number_op(ZSObject* s, ZSObject* const* a) {
     return (self_as<ZSNumber>(s)->*op)(number_arg(a[0]));
 }
 
@@ -280,7 +272,9 @@ const ZSPerformEntry delegate_ops[] = {
          return self_as<ZSLDelegate>(s)->addMethod(a[0], a[1]);
      }},
     {"methods",
-     [](ZSObject* s, ZSObject* const*) -> ZSObject* { return self_as<ZSLDelegate>(s)->getMethods(); }},
+     [](ZSObject* s, ZSObject* const*) -> ZSObject* {
+         return self_as<ZSLDelegate>(s)->getMethods();
+     }},
 };
 ZS_PERFORM_TABLE(ZSLDelegate, false, delegate_ops);
 
@@ -302,8 +296,7 @@ ZS_PERFORM_TABLE(ZSLLex, false, lex_ops);
 const ZSPerformEntry lex_class_ops[] = {
     {"lexerWithString:",
      [](ZSObject*, ZSObject* const* a) -> ZSObject* {
-         if (!zs_string_protocol(a[0]))
-             ZSLLex::classInfo.error("lexerWithString: needs a string");
+         if (!zs_string_protocol(a[0])) ZSLLex::classInfo.error("lexerWithString: needs a string");
          return ZSLLex::lexerWithString(a[0]);
      }},
 };

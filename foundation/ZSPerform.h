@@ -33,8 +33,8 @@ struct ZSPerformRegistrar {
 
 // Registers a constant array of entries for a class.
 #define ZS_PERFORM_TABLE(T, side, array)                                                           \
-    static ZSPerformTable zs_perform_table_##T##_##side{                                           \
-        &T::classInfo, side, array, int(sizeof(array) / sizeof(array[0]))};                        \
+    static ZSPerformTable zs_perform_table_##T##_##side{&T::classInfo, side, array,                \
+                                                        int(sizeof(array) / sizeof(array[0]))};    \
     static ZSPerformRegistrar zs_perform_registrar_##T##_##side(zs_perform_table_##T##_##side)
 
 // The number of object arguments of a selector name (its colons).

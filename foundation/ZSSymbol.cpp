@@ -24,10 +24,8 @@ static void (*previous_roots_hook)() = nullptr;
 
 static void mark_binding_stack() {
     for (int i = 0; i < binding_level; i++)
-        if (binding_stack[i])
-            binding_stack[i]->gcMark();
-    if (previous_roots_hook)
-        previous_roots_hook();
+        if (binding_stack[i]) binding_stack[i]->gcMark();
+    if (previous_roots_hook) previous_roots_hook();
 }
 
 // ---------------------------------------------------------------------------
@@ -36,10 +34,8 @@ static void mark_binding_stack() {
 ZSDictionary* ZSSymbol::symbolTable() { return zs_symbol_table; }
 
 ZSSymbol* ZSSymbol::symbolWithName(ZSObject* name) {
-    if (!zs_symbol_table)
-        initialize();
-    if (ZSObject* found = zs_symbol_table->objectForKey(name))
-        return static_cast<ZSSymbol*>(found);
+    if (!zs_symbol_table) initialize();
+    if (ZSObject* found = zs_symbol_table->objectForKey(name)) return static_cast<ZSSymbol*>(found);
     ZSLocal<ZSObject> n(name);
     ZSSymbol* sym = gcAlloc<ZSSymbol>()->initWithName(name);
     ZSLocal<ZSSymbol> s(sym);
@@ -88,8 +84,7 @@ struct NativeVariable {
 } // namespace
 
 void ZSSymbol::initialize() {
-    if (zs_symbol_table)
-        return;
+    if (zs_symbol_table) return;
     zs_symbol_table = ZSDictionary::dictionary();
     zs_symbol_table->gcLock();
 
@@ -147,10 +142,8 @@ void ZSSymbol::initialize() {
 // The variable cell.
 
 static bool value_fits(ZSObject* value, const ZSClass* cls) {
-    if (!value || !cls)
-        return true;
-    if (cls == &ZSObject::classInfo)
-        return value->streamp();
+    if (!value || !cls) return true;
+    if (cls == &ZSObject::classInfo) return value->streamp();
     return value->zsClass()->isSubclassOf(cls);
 }
 
@@ -185,8 +178,7 @@ ZSObject* ZSSymbol::varValue() {
 }
 
 void ZSSymbol::setVarValue(ZSObject* value) {
-    if (ro_var)
-        error("attempt to set read-only symbol");
+    if (ro_var) error("attempt to set read-only symbol");
     if (vvt != VarNative) {
         zs_barrier(this, value);
         var_value.object = value;
@@ -195,16 +187,14 @@ void ZSSymbol::setVarValue(ZSObject* value) {
     }
     void* a = var_value.address;
     if (extra == '@') {
-        if (!value_fits(value, native_class))
-            error("bad value for C-bound symbol: %#", value);
+        if (!value_fits(value, native_class)) error("bad value for C-bound symbol: %#", value);
         zs_barrier(this, value);
         *static_cast<ZSObject**>(a) = value;
         return;
     }
     // A null value reads as 0, as every number operation sent to null does.
     ZSNumber* n = zs_cast<ZSNumber>(value);
-    if (value && !n)
-        error("bad value for C-bound symbol: %#", value);
+    if (value && !n) error("bad value for C-bound symbol: %#", value);
     switch (extra) {
     case 'i':
     case 'I':
@@ -226,16 +216,14 @@ void ZSSymbol::setVarValue(ZSObject* value) {
 }
 
 void ZSSymbol::setCValue(void* address, const char* encoding) {
-    if (ro_var)
-        error("attempt to set read-only symbol");
+    if (ro_var) error("attempt to set read-only symbol");
     if (!encoding || !encoding[0] || encoding[1])
         error("bad encoding for symbol's c_value: `%s'", encoding ? encoding : "(null)");
     vvt = VarNative;
     extra = encoding[0];
     var_value.address = address;
     native_class = nullptr;
-    if (extra == '@')
-        zs_barrier(this, *static_cast<ZSObject**>(address));
+    if (extra == '@') zs_barrier(this, *static_cast<ZSObject**>(address));
 }
 
 void ZSSymbol::setCObject(ZSObject** address, const ZSClass* cls) {
@@ -244,10 +232,8 @@ void ZSSymbol::setCObject(ZSObject** address, const ZSClass* cls) {
 }
 
 void ZSSymbol::makunbound() {
-    if (ro_var)
-        error("attempt to makunbound read-only symbol");
-    if (vvt == VarNative)
-        error("attempt to makunbound C-bound symbol");
+    if (ro_var) error("attempt to makunbound read-only symbol");
+    if (vvt == VarNative) error("attempt to makunbound C-bound symbol");
     vvt = VarUnbound;
 }
 
@@ -255,8 +241,7 @@ void ZSSymbol::makunbound() {
 // The function cell.
 
 void ZSSymbol::setFunValue(ZSObject* fun) {
-    if (ro_fun)
-        error("attempt to fset read-only symbol");
+    if (ro_fun) error("attempt to fset read-only symbol");
     fvt = FunFunction;
     fun_value.set(this, fun);
 }
@@ -269,8 +254,7 @@ ZSObject* ZSSymbol::funValue() {
         ZSLocal<ZSObject> arg(fun_value);
         ZSLocal<ZSObject> args(ZSCons::cons(arg, nullptr));
         intern_c_string("load")->evalWithArguments(args);
-        if (fvt == FunAutoload)
-            error("loading %# does not define function %#", arg.get(), this);
+        if (fvt == FunAutoload) error("loading %# does not define function %#", arg.get(), this);
         return funValue();
     }
     default:
@@ -279,8 +263,7 @@ ZSObject* ZSSymbol::funValue() {
 }
 
 void ZSSymbol::autoload(ZSObject* argument) {
-    if (fvt == FunFunction)
-        return;
+    if (fvt == FunFunction) return;
     setFunValue(argument);
     fvt = FunAutoload;
 }
@@ -293,10 +276,8 @@ static void make_selector_symbol(const char* name, void*) {
 }
 
 void ZSSymbol::setIsClass(ZSClass* cls) {
-    if (vvt == VarClass)
-        return;
-    if (ro_var)
-        error("attempt to setIsClass read-only symbol");
+    if (vvt == VarClass) return;
+    if (ro_var) error("attempt to setIsClass read-only symbol");
     zs_barrier(this, cls);
     var_value.object = cls;
     vvt = VarClass;
@@ -307,25 +288,21 @@ void ZSSymbol::setIsClass(ZSClass* cls) {
 }
 
 void ZSSymbol::setIsSelector(int count) {
-    if (selector)
-        return;
+    if (selector) return;
     const ZSString* n = static_cast<ZSString*>(name.get());
     const char* sel = n ? zs_selector_named(n->cString()) : nullptr;
-    if (!sel)
-        error("not a valid selector in setIsSelector");
+    if (!sel) error("not a valid selector in setIsSelector");
     selector = sel;
     sel_num_args = count;
 }
 
 int ZSSymbol::selNumArguments() {
-    if (!selector)
-        error("selNumArguments asked to a symbol which is not a selector");
+    if (!selector) error("selNumArguments asked to a symbol which is not a selector");
     return sel_num_args;
 }
 
 const char* ZSSymbol::selSelector() {
-    if (!selector)
-        error("selSelector asked to a symbol which is not a selector");
+    if (!selector) error("selSelector asked to a symbol which is not a selector");
     return selector;
 }
 
@@ -335,8 +312,7 @@ const char* ZSSymbol::selSelector() {
 ZSObject* ZSSymbol::get(ZSObject* key) {
     for (ZSCons* c = static_cast<ZSCons*>(properties.get()); c;) {
         ZSCons* v = static_cast<ZSCons*>(c->cdr.get());
-        if (c->car.get() == key)
-            return v ? v->car.get() : nullptr;
+        if (c->car.get() == key) return v ? v->car.get() : nullptr;
         c = v ? static_cast<ZSCons*>(v->cdr.get()) : nullptr;
     }
     return nullptr;
@@ -380,8 +356,7 @@ int ZSSymbol::pushVarValue(ZSObject* value) {
 }
 
 void ZSSymbol::popVarValues(int level) {
-    if (level > binding_level || level < 0)
-        abort();
+    if (level > binding_level || level < 0) abort();
     while (binding_level > level) {
         ZSSymbolValue* saved = binding_stack[--binding_level];
         binding_stack[binding_level] = nullptr;
@@ -420,8 +395,7 @@ void ZSSymbolValue::restoreSymbolValue() {
 
 void ZSSymbolValue::gcReference() {
     sym.mark();
-    if (!unbound)
-        val.mark();
+    if (!unbound) val.mark();
     Super::gcReference();
 }
 
@@ -429,10 +403,8 @@ void ZSSymbolValue::gcReference() {
 // Root behaviour.
 
 int ZSSymbol::compare(ZSObject* other) {
-    if (!other || !other->symbolp())
-        return 1;
-    if (other == this)
-        return 0;
+    if (!other || !other->symbolp()) return 1;
+    if (other == this) return 0;
     ZSObject* n = name;
     return n ? n->compare(static_cast<ZSSymbol*>(other)->name) : 1;
 }
@@ -450,13 +422,10 @@ void ZSSymbol::gcReference() {
     name.mark();
     properties.mark();
     if (vvt == VarValue || vvt == VarClass) {
-        if (var_value.object)
-            var_value.object->gcMark();
+        if (var_value.object) var_value.object->gcMark();
     } else if (vvt == VarNative && extra == '@') {
-        if (ZSObject* o = *static_cast<ZSObject**>(var_value.address))
-            o->gcMark();
+        if (ZSObject* o = *static_cast<ZSObject**>(var_value.address)) o->gcMark();
     }
-    if (fvt == FunAutoload || fvt == FunFunction)
-        fun_value.mark();
+    if (fvt == FunAutoload || fvt == FunFunction) fun_value.mark();
     Super::gcReference();
 }

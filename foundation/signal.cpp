@@ -10,8 +10,7 @@ void zs_signal_error(ZSObject* message) {
     if (!zsl_error_symbol) {
         // Before the foundation start-up there is no interpreter and no tag:
         // the same text, without the symbols.
-        if (zs_standard_err)
-            formac(zs_standard_err, "no tags to signal (error . %#)", message);
+        if (zs_standard_err) formac(zs_standard_err, "no tags to signal (error . %#)", message);
         zs_fatal("", nullptr);
     }
     subr_signal(zsl_error_symbol, message);

@@ -22,8 +22,7 @@ ZSClass* zs_symbol_class = nullptr;
 static int zs_started = 0;
 
 void link_library_classes(const char* name) {
-    if (!name)
-        return;
+    if (!name) return;
     for (ZSClass* c = ZSClass::firstRegistered(); c; c = c->nextRegistered)
         link_library_classes(nullptr);
 }
@@ -38,8 +37,7 @@ static ZSClass* class_named(const char* name) {
 }
 
 void zs_init() {
-    if (zs_started)
-        return;
+    if (zs_started) return;
     zs_started = 1;
     link_library_classes(nullptr);
     zs_string_class = class_named("ZSString");

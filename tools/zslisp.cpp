@@ -23,16 +23,14 @@ void run_stream(ZSObject* stream) {
     ZSLocal<ZSLLex> lex(ZSLLex::lexerWithStream(stream));
     for (;;) {
         ZSObject* form = lex->read();
-        if (form == zsl_lex_eof)
-            return;
+        if (form == zsl_lex_eof) return;
         ZSLocal<ZSObject> value(zs_eval(form));
         formac(zs_standard_out, "%#\n", value.get());
     }
 }
 
 void* run(void* status) {
-    if (num_files == 0)
-        run_stream(zs_standard_in);
+    if (num_files == 0) run_stream(zs_standard_in);
     for (int i = 0; i < num_files; i++) {
         ZSLocal<ZSObject> stream(
             ZSFILEStream::streamWithFileNamed(ZSString::stringWithCString(files[i])));
@@ -62,7 +60,6 @@ int main(int argc, char** argv) {
         run(&status);
     else
         pthread_join(thread, nullptr);
-    if (ZSOutputStream* out = zs_output_stream(zs_standard_out))
-        out->flushOutput();
+    if (ZSOutputStream* out = zs_output_stream(zs_standard_out)) out->flushOutput();
     return status;
 }
