@@ -27,7 +27,7 @@ check: build
 check-san: setup
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DKAL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup
 	cmake -S . -B $(BUILD)-bench -G Ninja -DKAL_BENCH=ON -DCMAKE_BUILD_TYPE=Release

@@ -26,8 +26,7 @@ struct ZSFmtArg {
     };
 
     template <class T>
-        requires std::is_integral_v<T>
-    ZSFmtArg(T v) {
+    requires std::is_integral_v<T> ZSFmtArg(T v) {
         if constexpr (std::is_signed_v<T>) {
             kind = Signed;
             i = v;
@@ -37,18 +36,19 @@ struct ZSFmtArg {
         }
     }
     template <class T>
-        requires std::is_enum_v<T>
-    ZSFmtArg(T v) : ZSFmtArg(static_cast<std::underlying_type_t<T>>(v)) {}
+    requires std::is_enum_v<T> ZSFmtArg(T v)
+        : ZSFmtArg(static_cast<std::underlying_type_t<T>>(v)) {}
     ZSFmtArg(double v) : kind(Double), d(v) {}
     ZSFmtArg(const char* v) : kind(CString), s(v) {}
     ZSFmtArg(char* v) : kind(CString), s(v) {}
     ZSFmtArg(std::nullptr_t) : kind(Object), o(nullptr) {}
     template <class T>
-        requires std::is_base_of_v<ZSObject, T>
-    ZSFmtArg(T* v) : kind(Object), o(const_cast<std::remove_const_t<T>*>(v)) {}
+    requires std::is_base_of_v<ZSObject, T> ZSFmtArg(T* v)
+        : kind(Object), o(const_cast<std::remove_const_t<T>*>(v)) {}
     template <class T>
-        requires(!std::is_base_of_v<ZSObject, T> && !std::is_same_v<std::remove_cv_t<T>, char>)
-    ZSFmtArg(T* v) : kind(Pointer), p(v) {}
+    requires(!std::is_base_of_v<ZSObject, T> && !std::is_same_v<std::remove_cv_t<T>, char>)
+        ZSFmtArg(T* v)
+        : kind(Pointer), p(v) {}
 };
 
 using ZSFmtArgs = std::span<const ZSFmtArg>;

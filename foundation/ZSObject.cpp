@@ -23,8 +23,7 @@ static ZSClass** zs_last_class = &zs_first_class;
 static uint32_t zs_class_serial = 0x80000000u;
 
 ZSClassRegistrar::ZSClassRegistrar(ZSClass& cls) {
-    if (cls.nextRegistered || zs_last_class == &cls.nextRegistered)
-        return;
+    if (cls.nextRegistered || zs_last_class == &cls.nextRegistered) return;
     // Classes take serials from the top half, objects from the bottom.
     cls._zsobject_serial = zs_class_serial++;
     *zs_last_class = &cls;
@@ -39,15 +38,13 @@ ZSClass* ZSClass::firstRegistered() { return zs_first_class; }
 
 ZSClass* ZSClass::named(const char* name) {
     for (ZSClass* c = zs_first_class; c; c = c->nextRegistered)
-        if (std::strcmp(c->name, name) == 0)
-            return c;
+        if (std::strcmp(c->name, name) == 0) return c;
     return nullptr;
 }
 
 bool ZSClass::isSubclassOf(const ZSClass* other) const {
     for (const ZSClass* c = this; c; c = c->super)
-        if (c == other)
-            return true;
+        if (c == other) return true;
     return false;
 }
 
@@ -58,42 +55,34 @@ unsigned long ZSObject::gc() { return zsgc_hooks.step(0); }
 unsigned long ZSObject::gc(unsigned long usec) { return zsgc_hooks.step(usec); }
 
 void ZSObject::init() {
-    if (!zs_locked_objects)
-        zs_locked_objects = ZSVector::vectorWithCapacity(0);
+    if (!zs_locked_objects) zs_locked_objects = ZSVector::vectorWithCapacity(0);
 }
 
 void ZSObject::gcReference() {
-    if (_zsobject_colour != ZS_BLACK)
-        abort();
+    if (_zsobject_colour != ZS_BLACK) abort();
 }
 
 void ZSObject::dealloc() {
-    if (zsgc_state != ZSGC_SWEEPING)
-        abort();
+    if (zsgc_state != ZSGC_SWEEPING) abort();
 }
 
 void ZSObject::gcLock() {
-    if (_zsobject_locked)
-        abort();
-    if (!zs_locked_objects)
-        init();
+    if (_zsobject_locked) abort();
+    if (!zs_locked_objects) init();
     _zsobject_locked = 1;
     zs_locked_objects->addElement(this);
     gcMark();
 }
 
 void ZSObject::gcUnlock() {
-    if (!_zsobject_locked)
-        abort();
+    if (!_zsobject_locked) abort();
     _zsobject_locked = 0;
     zs_locked_objects->removeElementIdenticalTo(this);
 }
 
 ZSObject* ZSObject::retain() {
-    if (_zsobject_refcount == 0 && zs_retained_objects)
-        zs_retained_objects->addElement(this);
-    if (_zsobject_refcount != 0xffff)
-        ++_zsobject_refcount;
+    if (_zsobject_refcount == 0 && zs_retained_objects) zs_retained_objects->addElement(this);
+    if (_zsobject_refcount != 0xffff) ++_zsobject_refcount;
     return this;
 }
 
@@ -102,8 +91,7 @@ void ZSObject::release() {
         warning("release called with zero refcount");
         return;
     }
-    if (_zsobject_refcount == 0xffff)
-        return;
+    if (_zsobject_refcount == 0xffff) return;
     if (--_zsobject_refcount == 0 && zs_retained_objects)
         zs_retained_objects->removeElementIdenticalTo(this);
 }
@@ -122,8 +110,7 @@ ZSObject* ZSObject::evalWithArguments(ZSObject*) {
 ZSProtectVars::ZSProtectVars(ZSObject** vars, int num) {
     frame_ = {zs_protect_chain, vars, num};
     for (int i = 0; i < num; i++)
-        if (vars[i])
-            vars[i]->gcMark();
+        if (vars[i]) vars[i]->gcMark();
     zs_protect_chain = &frame_;
 }
 

@@ -29,20 +29,21 @@ template <class T> ZSObject* zs_construct(void* slot) noexcept;
 public:                                                                                            \
     using Super = Base;                                                                            \
     static ZSClass classInfo;                                                                      \
-    ZSClass* zsClass() const override { return &classInfo; }                                 \
+    ZSClass* zsClass() const override { return &classInfo; }                                       \
                                                                                                    \
 private:
 
 // In the class's source file: the descriptor and its registration.
 #define ZS_DEFINE_CLASS(T)                                                                         \
-    static_assert(std::is_trivially_destructible_v<T>, #T " must be trivially destructible");    \
-    static_assert(alignof(T) <= 8, #T " is over-aligned");                                       \
-    constinit ZSClass T::classInfo{#T, &T::Super::classInfo, sizeof(T), &zs_construct<T>};        \
+    static_assert(std::is_trivially_destructible_v<T>, #T " must be trivially destructible");      \
+    static_assert(alignof(T) <= 8, #T " is over-aligned");                                         \
+    static_assert(sizeof(T) <= 4096 - 48, #T " does not fit in a chunk");                          \
+    constinit ZSClass T::classInfo{#T, &T::Super::classInfo, sizeof(T), &zs_construct<T>};         \
     static ZSClassRegistrar zs_registrar_##T(T::classInfo)
 
 // A class that is never instantiated (an interface or an abstract base).
 #define ZS_DEFINE_ABSTRACT_CLASS(T)                                                                \
-    constinit ZSClass T::classInfo{#T, &T::Super::classInfo, sizeof(T), nullptr};                 \
+    constinit ZSClass T::classInfo{#T, &T::Super::classInfo, sizeof(T), nullptr};                  \
     static ZSClassRegistrar zs_registrar_##T(T::classInfo)
 
 // ---------------------------------------------------------------------------
@@ -170,8 +171,7 @@ struct ZSClassRegistrar {
 
 // Whether an object is an instance of T or of a subclass (null-tolerant).
 template <class T> inline T* zs_cast(ZSObject* o) {
-    if (!o)
-        return nullptr;
+    if (!o) return nullptr;
     return o->zsClass()->isSubclassOf(&T::classInfo) ? static_cast<T*>(o) : nullptr;
 }
 
@@ -234,10 +234,10 @@ extern unsigned long zsgc_alloc_limit;
 
 // Figures for tests and statistics.
 struct zsgc_figures {
-    unsigned long step_marks;                // gcMark calls in the current step
-    unsigned long white, gray, black, pink;  // the current cycle's sweep counts
-    int gray_count, gray_capacity;           // the gray stack
-    int free_chunks;                         // empty chunks kept for reuse
+    unsigned long step_marks;               // gcMark calls in the current step
+    unsigned long white, gray, black, pink; // the current cycle's sweep counts
+    int gray_count, gray_capacity;          // the gray stack
+    int free_chunks;                        // empty chunks kept for reuse
     size_t page_size, chunk_header, min_slot;
 };
 zsgc_figures zsgc_current_figures();
@@ -269,16 +269,14 @@ template <class T> class ZSLocal {
 public:
     explicit ZSLocal(T* v = nullptr) : var_(v) {
         frame_ = {zs_protect_chain, reinterpret_cast<ZSObject**>(&var_), 1};
-        if (var_)
-            static_cast<ZSObject*>(var_)->gcMark();
+        if (var_) static_cast<ZSObject*>(var_)->gcMark();
         zs_protect_chain = &frame_;
     }
     ~ZSLocal() { zs_protect_chain = frame_.prev; }
     ZSLocal(const ZSLocal&) = delete;
     ZSLocal& operator=(const ZSLocal&) = delete;
     ZSLocal& operator=(T* v) {
-        if (v)
-            static_cast<ZSObject*>(v)->gcMark();
+        if (v) static_cast<ZSObject*>(v)->gcMark();
         var_ = v;
         return *this;
     }
@@ -300,8 +298,7 @@ public:
     ZSProtectVars(const ZSProtectVars&) = delete;
     ZSProtectVars& operator=(const ZSProtectVars&) = delete;
     void set(int i, ZSObject* v) {
-        if (v)
-            v->gcMark();
+        if (v) v->gcMark();
         frame_.vars[i] = v;
     }
 
@@ -321,8 +318,7 @@ extern ZSObject* zs_nil;
 // marked.
 
 inline void zs_barrier(const ZSObject* owner, ZSObject* v) {
-    if (v && owner->_zsobject_colour == ZS_BLACK)
-        v->gcMark();
+    if (v && owner->_zsobject_colour == ZS_BLACK) v->gcMark();
 }
 
 // An object field. Plain assignment does not compile: every store goes
@@ -341,8 +337,7 @@ public:
     operator T*() const { return p_; }
     T* operator->() const { return p_; }
     void mark() const {
-        if (p_)
-            static_cast<ZSObject*>(p_)->gcMark();
+        if (p_) static_cast<ZSObject*>(p_)->gcMark();
     }
 
 private:
@@ -378,7 +373,67 @@ template <class T> ZSObject* zs_construct(void* slot) noexcept {
     return static_cast<ZSObject*>(obj);
 }
 
+// The allocator's state, for the inline fast path of gcAlloc.
+namespace zsgc_detail {
+struct Chunk {
+    Chunk* next;            // all-chunks list of the size class
+    Chunk** back;           // the pointer that points to this chunk there
+    Chunk* nextFree;        // list of chunks with a free slot (or of empty chunks)
+    Chunk** freeBack;       // null while not on the free-slot list
+    ZSNonObject* firstFree; // the chunk's free slots; null when full
+    int used;
+    int capacity;
+    int fresh; // slots from this index on have never held an object
+};
+// A size class also hands out the never-used slots of one chunk, its fresh
+// chunk, by bumping a pointer: a new chunk needs no threading.
+struct SizeClass {
+    Chunk* all;
+    Chunk* withFree;
+    Chunk* freshChunk;
+    char* bump;
+    char* bumpEnd;
+};
+extern SizeClass* size_classes;
+extern int num_size_classes;
+extern ZSObject** gray_stack;
+extern int gray_count;
+extern int gray_capacity;
+extern uint32_t object_serial;
+constexpr size_t kChunkHeader = sizeof(Chunk);
+constexpr size_t kMinSlot = sizeof(ZSNonObject);
+constexpr size_t slot_size(size_t instance_size) {
+    size_t size = (instance_size + 7) & ~size_t(7);
+    return size < kMinSlot ? kMinSlot : size;
+}
+[[gnu::noinline]] void leave_critical_quit();
+} // namespace zsgc_detail
+
+// The common case, taken inline: the default allocation hook, a fresh slot of
+// the class's size, room on the gray stack. Anything else goes through the
+// hook.
 template <class T> T* ZSObject::gcAlloc() {
     static_assert(std::is_base_of_v<ZSObject, T>);
+    using namespace zsgc_detail;
+    constexpr size_t size = slot_size(sizeof(T));
+    constexpr int index = int(size / 8);
+    if (zsgc_hooks.alloc == &gc_alloc && index < num_size_classes && gray_count < gray_capacity) {
+        SizeClass& sc = size_classes[index];
+        char* slot = sc.bump;
+        if (slot != sc.bumpEnd) {
+            ++zs_critical_depth;
+            sc.bump = slot + size;
+            sc.freshChunk->used++;
+            zsgc_num_alloc++;
+            zsgc_alloc_since_partial += 2;
+            // Value-initialisation zeroes every field: collected classes
+            // declare no constructor of their own.
+            T* obj = ::new (static_cast<void*>(slot)) T();
+            obj->_zsobject_serial = ++object_serial;
+            gray_stack[gray_count++] = obj;
+            if (--zs_critical_depth == 0 && zs_quit_pending) leave_critical_quit();
+            return obj;
+        }
+    }
     return static_cast<T*>(zsgc_hooks.alloc(&T::classInfo));
 }

@@ -7,8 +7,7 @@ ZS_DEFINE_CLASS(ZSVector);
 ZSVector* ZSVector::vectorWithCapacity(int n) { return gcAlloc<ZSVector>()->initWithCapacity(n); }
 
 ZSVector* ZSVector::initWithCapacity(int n) {
-    if (n < 0)
-        error("bad capacity %d", n);
+    if (n < 0) error("bad capacity %d", n);
     num = 0;
     cap = n;
     contents = n ? static_cast<ZSObject**>(xcalloc(n, sizeof(ZSObject*))) : nullptr;
@@ -17,16 +16,14 @@ ZSVector* ZSVector::initWithCapacity(int n) {
 
 void ZSVector::grow(int min) {
     int n = cap ? cap * 2 : 8;
-    if (n < min)
-        n = min;
+    if (n < min) n = min;
     contents = static_cast<ZSObject**>(xrealloc(contents, n * sizeof(ZSObject*)));
     memset(contents + cap, 0, (n - cap) * sizeof(ZSObject*));
     cap = n;
 }
 
 ZSObject* ZSVector::addElement(ZSObject* obj) {
-    if (num == cap)
-        grow(num + 1);
+    if (num == cap) grow(num + 1);
     zs_barrier(this, obj);
     contents[num++] = obj;
     return obj;
@@ -45,8 +42,7 @@ ZSObject* ZSVector::removeElementIdenticalTo(ZSObject* obj) {
 
 void ZSVector::gcReference() {
     for (int i = 0; i < num; i++)
-        if (contents[i])
-            contents[i]->gcMark();
+        if (contents[i]) contents[i]->gcMark();
     ZSObject::gcReference();
 }
 

@@ -13,37 +13,28 @@
 #include "foundation/ZSVector.h"
 #include "foundation/clock.h"
 
-namespace {
-
-struct Chunk {
-    Chunk* next;            // all-chunks list of the size class
-    Chunk** back;           // the pointer that points to this chunk there
-    Chunk* nextFree;        // list of chunks with a free slot (or of empty chunks)
-    Chunk** freeBack;       // null while not on the free-slot list
-    ZSNonObject* firstFree; // the chunk's free slots; null when full
-    int used;
-    int capacity;
-};
-constexpr size_t kChunkHeader = sizeof(Chunk);
-static_assert(kChunkHeader == 48);
-// A free slot holds the header and the free-list link.
-constexpr size_t kMinSlot = sizeof(ZSNonObject);
+using namespace zsgc_detail;
+static_assert(kChunkHeader == 56);
 static_assert(kMinSlot == 24);
 
-struct SizeClass {
-    Chunk* all;
-    Chunk* withFree;
-};
-
+namespace zsgc_detail {
 SizeClass* size_classes = nullptr;
 int num_size_classes = 0;
-
-Chunk* free_chunks = nullptr;
-int num_free_chunks = 0;
-
 ZSObject** gray_stack = nullptr;
 int gray_count = 0;
 int gray_capacity = 0;
+uint32_t object_serial = 0;
+
+void leave_critical_quit() {
+    zs_quit_pending = 0;
+    ZSObject::classInfo.error("quit");
+}
+} // namespace zsgc_detail
+
+namespace {
+
+Chunk* free_chunks = nullptr;
+int num_free_chunks = 0;
 
 size_t page_size = 0;
 
@@ -70,8 +61,7 @@ void grow_size_classes(int index) {
     if (old != size_classes) {
         // The list heads moved: repoint the back links of the first chunks.
         for (int i = 0; i < num_size_classes; i++) {
-            if (size_classes[i].all)
-                size_classes[i].all->back = &size_classes[i].all;
+            if (size_classes[i].all) size_classes[i].all->back = &size_classes[i].all;
             if (size_classes[i].withFree)
                 size_classes[i].withFree->freeBack = &size_classes[i].withFree;
         }
@@ -79,55 +69,62 @@ void grow_size_classes(int index) {
     num_size_classes = n;
 }
 
-// Gives a size class a chunk with free slots: an empty chunk if one is kept,
-// else a new page.
-void add_chunk(SizeClass& sc, size_t size) {
+// The number of slots of a chunk that have ever held an object.
+inline int chunk_fresh(Chunk* c, int index) {
+    const SizeClass& sc = size_classes[index];
+    if (c != sc.freshChunk) return c->fresh;
+    return int((sc.bump - slot_at(c, 0, 0)) / (size_t(index) * 8));
+}
+
+// Records how far the fresh chunk was used and forgets it.
+void retire_fresh(SizeClass& sc, int index) {
+    if (!sc.freshChunk) return;
+    sc.freshChunk->fresh = chunk_fresh(sc.freshChunk, index);
+    sc.freshChunk = nullptr;
+    sc.bump = sc.bumpEnd = nullptr;
+}
+
+// Gives a size class a fresh chunk: an empty chunk if one is kept, else a new
+// page. Its slots are handed out in address order by the bump pointer.
+void add_chunk(SizeClass& sc, int index) {
+    size_t size = size_t(index) * 8;
     Chunk* c;
     if (free_chunks) {
-        if (num_free_chunks == 0)
-            abort();
+        if (num_free_chunks == 0) abort();
         c = free_chunks;
         free_chunks = c->nextFree;
         num_free_chunks--;
     } else {
         c = static_cast<Chunk*>(xmalloc(page_size));
     }
+    retire_fresh(sc, index);
     c->next = sc.all;
-    if (sc.all)
-        sc.all->back = &c->next;
+    if (sc.all) sc.all->back = &c->next;
     c->back = &sc.all;
     sc.all = c;
     c->nextFree = nullptr;
-    c->freeBack = &sc.withFree;
-    sc.withFree = c;
+    c->freeBack = nullptr;
+    c->firstFree = nullptr;
     c->used = 0;
     c->capacity = int((page_size - kChunkHeader) / size);
+    c->fresh = 0;
     zsgc_num_total += c->capacity;
-    ZSNonObject* prev = nullptr;
-    for (int i = c->capacity - 1; i >= 0; i--) {
-        char* p = slot_at(c, i, size);
-        auto* f = ::new (p) ZSNonObject();
-        f->_zsobject_colour = ZS_WHITE;
-        f->nextFree = prev;
-        prev = f;
-    }
-    c->firstFree = prev;
+    sc.freshChunk = c;
+    sc.bump = slot_at(c, 0, size);
+    sc.bumpEnd = slot_at(c, c->capacity, size);
 }
 
 void unlink_free(Chunk* c) {
-    if (!c->freeBack)
-        return;
+    if (!c->freeBack) return;
     *c->freeBack = c->nextFree;
-    if (c->nextFree)
-        c->nextFree->freeBack = c->freeBack;
+    if (c->nextFree) c->nextFree->freeBack = c->freeBack;
     c->nextFree = nullptr;
     c->freeBack = nullptr;
 }
 
 void push_free(SizeClass& sc, Chunk* c) {
     c->nextFree = sc.withFree;
-    if (sc.withFree)
-        sc.withFree->freeBack = &c->nextFree;
+    if (sc.withFree) sc.withFree->freeBack = &c->nextFree;
     c->freeBack = &sc.withFree;
     sc.withFree = c;
 }
@@ -144,23 +141,19 @@ void sweep_seek(int index) {
 
 uint32_t limit_from(uint32_t rate, double remaining) {
     double l = double(rate) * remaining;
-    if (l <= 0)
-        return 0;
-    if (l >= 4294967295.0)
-        return 0xffffffffu;
+    if (l <= 0) return 0;
+    if (l >= 4294967295.0) return 0xffffffffu;
     return uint32_t(l);
 }
 
 // rate := (rate + measured) / 2. A phase too short to measure leaves the rate
 // as it was, so that rates cannot decay to zero and stall budgeted steps.
 void adapt_rate(uint32_t& rate, unsigned long count, double duration) {
-    if (duration <= 0)
-        return;
+    if (duration <= 0) return;
     double measured = double(count) / duration;
     uint64_t m = measured >= 4294967295.0 ? 0xffffffffu : uint64_t(measured);
     rate = uint32_t((uint64_t(rate) + m) / 2);
-    if (rate == 0)
-        rate = 1;
+    if (rate == 0) rate = 1;
 }
 
 } // namespace
@@ -188,17 +181,11 @@ ZSVector* zs_retained_objects = nullptr;
 int zs_critical_depth = 0;
 int zs_quit_pending = 0;
 
-static uint32_t zs_object_serial = 0;
-
 void ZSObject::initialize() {
-    if (!page_size)
-        page_size = size_t(getpagesize());
+    if (!page_size) page_size = size_t(getpagesize());
 }
 
-size_t zsgc_slot_size(size_t instance_size) {
-    size_t size = (instance_size + 7) & ~size_t(7);
-    return size < kMinSlot ? kMinSlot : size;
-}
+size_t zsgc_slot_size(size_t instance_size) { return slot_size(instance_size); }
 
 void gc_push_gray(ZSObject* obj) {
     if (gray_count == gray_capacity) {
@@ -210,8 +197,7 @@ void gc_push_gray(ZSObject* obj) {
 }
 
 ZSObject* gc_alloc(const ZSClass* cls) {
-    if (!page_size)
-        ZSObject::initialize();
+    if (!page_size) ZSObject::initialize();
     size_t size = zsgc_slot_size(cls->instanceSize);
     int index = int(size / 8);
     if (!cls->construct || size > page_size - kChunkHeader) {
@@ -223,23 +209,30 @@ ZSObject* gc_alloc(const ZSClass* cls) {
     zs_enter_critical();
     zsgc_alloc_since_partial++;
     zsgc_num_alloc++;
-    if (index >= num_size_classes)
-        grow_size_classes(index);
+    if (index >= num_size_classes) grow_size_classes(index);
     SizeClass& sc = size_classes[index];
-    if (!sc.withFree)
-        add_chunk(sc, size);
-    Chunk* c = sc.withFree;
-    ZSNonObject* slot = c->firstFree;
-    c->firstFree = slot->nextFree;
-    c->used++;
-    if (!c->firstFree) {
-        if (c->used != c->capacity)
-            abort();
-        unlink_free(c);
+    char* slot;
+    Chunk* c;
+    if (sc.bump == sc.bumpEnd && sc.withFree) {
+        // A slot freed by the sweep.
+        c = sc.withFree;
+        ZSNonObject* f = c->firstFree;
+        c->firstFree = f->nextFree;
+        slot = reinterpret_cast<char*>(f);
+        if (!c->firstFree) {
+            if (c->used + 1 != c->capacity && c != sc.freshChunk) abort();
+            unlink_free(c);
+        }
+    } else {
+        if (sc.bump == sc.bumpEnd) add_chunk(sc, index);
+        c = sc.freshChunk;
+        slot = sc.bump;
+        sc.bump += size;
     }
-    memset(reinterpret_cast<char*>(slot) + sizeof(void*), 0, size - sizeof(void*));
+    c->used++;
+    memset(slot + sizeof(void*), 0, size - sizeof(void*));
     ZSObject* obj = cls->construct(slot);
-    obj->_zsobject_serial = ++zs_object_serial;
+    obj->_zsobject_serial = ++object_serial;
     gc_push_gray(obj);
     zsgc_alloc_since_partial++;
     zs_leave_critical();
@@ -249,12 +242,9 @@ ZSObject* gc_alloc(const ZSClass* cls) {
 void gc_mark_roots() {
     for (zs_protect_frame* f = zs_protect_chain; f; f = f->prev)
         for (int i = 0; i < f->num; i++)
-            if (f->vars[i])
-                f->vars[i]->gcMark();
-    if (zs_locked_objects)
-        zs_locked_objects->gcMark();
-    if (zs_retained_objects)
-        zs_retained_objects->gcMark();
+            if (f->vars[i]) f->vars[i]->gcMark();
+    if (zs_locked_objects) zs_locked_objects->gcMark();
+    if (zs_retained_objects) zs_retained_objects->gcMark();
 }
 
 unsigned long gc_step(unsigned long usec) {
@@ -293,18 +283,34 @@ unsigned long gc_step(unsigned long usec) {
         cycle_mark_time += mark_time;
         adapt_rate(zsgc_hooks.mark_rate, zsgc_step_marks, mark_time);
         remaining -= mark_time;
-        if (zsgc_step_marks < limit)
-            zsgc_state = ZSGC_SWEEPING;
+        if (zsgc_step_marks < limit) zsgc_state = ZSGC_SWEEPING;
     }
 
     if (zsgc_state == ZSGC_SWEEPING && (unlimited || remaining > 0)) {
         double t0 = current_time();
         uint64_t limit = unlimited ? UINT64_MAX : limit_from(zsgc_hooks.sweep_rate, remaining);
-        if (sweep_index == 0)
-            sweep_seek(2);
+        if (sweep_index == 0) sweep_seek(2);
         while (sweep_chunk && visits < limit) {
             Chunk* c = sweep_chunk;
             size_t size = size_t(sweep_index) * 8;
+            int fresh = chunk_fresh(c, sweep_index);
+            if (sweep_slot >= fresh) {
+                // Never-used slots are free: count them without reading them.
+                uint64_t n = uint64_t(c->capacity - sweep_slot);
+                if (n > limit - visits) n = limit - visits;
+                visits += n;
+                cycle_pink += n;
+                sweep_slot += int(n);
+                if (sweep_slot >= c->capacity) {
+                    if (c->next) {
+                        sweep_chunk = c->next;
+                        sweep_slot = 0;
+                    } else {
+                        sweep_seek(sweep_index + 1);
+                    }
+                }
+                continue;
+            }
             char* p = slot_at(c, sweep_slot, size);
             auto* obj = reinterpret_cast<ZSObject*>(p);
             visits++;
@@ -320,11 +326,11 @@ unsigned long gc_step(unsigned long usec) {
                 SizeClass& sc = size_classes[sweep_index];
                 if (c->used == 0) {
                     // The chunk is empty: keep it for any size class.
+                    if (c == sc.freshChunk) retire_fresh(sc, sweep_index);
                     unlink_free(c);
                     Chunk* next = c->next;
                     *c->back = next;
-                    if (next)
-                        next->back = c->back;
+                    if (next) next->back = c->back;
                     c->nextFree = free_chunks;
                     c->freeBack = nullptr;
                     free_chunks = c;
@@ -338,8 +344,7 @@ unsigned long gc_step(unsigned long usec) {
                     }
                     continue;
                 }
-                if (!c->firstFree)
-                    push_free(sc, c);
+                if (!c->freeBack) push_free(sc, c);
                 f->nextFree = c->firstFree;
                 c->firstFree = f;
             } else if (obj->_zsobject_colour == ZS_BLACK) {
@@ -390,47 +395,38 @@ unsigned long gc_step(unsigned long usec) {
         fprintf(stderr, "gc (%.3f): %.3f %.3f(%lu) %.3f(%lu) %d %.3f/%.3f %.3f\n", budget * 1000,
                 roots_time * 1000, mark_time * 1000, zsgc_step_marks, sweep_time * 1000, visits,
                 num_free_chunks, step_time * 1000, cycle_step_time * 1000, remaining * 1000);
-    if (zsgc_alloc_since_complete == 0)
-        cycle_step_time = 0;
+    if (zsgc_alloc_since_complete == 0) cycle_step_time = 0;
     zs_leave_critical();
     return 0;
 }
 
 zsgc_figures zsgc_current_figures() {
-    if (!page_size)
-        ZSObject::initialize();
-    return {zsgc_step_marks, cycle_white, cycle_gray, cycle_black, cycle_pink, gray_count,
-            gray_capacity,   num_free_chunks, page_size, kChunkHeader, kMinSlot};
+    if (!page_size) ZSObject::initialize();
+    return {zsgc_step_marks, cycle_white,     cycle_gray, cycle_black,  cycle_pink, gray_count,
+            gray_capacity,   num_free_chunks, page_size,  kChunkHeader, kMinSlot};
 }
 
 // ---------------------------------------------------------------------------
 // Critical sections and memory wrappers.
 
 void zs_leave_critical() {
-    if (--zs_critical_depth == 0 && zs_quit_pending) {
-        zs_quit_pending = 0;
-        ZSObject::classInfo.error("quit");
-    }
+    if (--zs_critical_depth == 0 && zs_quit_pending) leave_critical_quit();
 }
 
 void* xmalloc(size_t size) {
-    if (size == 0)
-        return nullptr;
+    if (size == 0) return nullptr;
     zs_enter_critical();
     void* p = malloc(size);
     zs_leave_critical();
-    if (!p)
-        abort();
+    if (!p) abort();
     return p;
 }
 
 void* xcalloc(size_t count, size_t size) {
     size_t n = count * size;
-    if (size && n / size != count)
-        abort();
+    if (size && n / size != count) abort();
     void* p = xmalloc(n);
-    if (p)
-        memset(p, 0, n);
+    if (p) memset(p, 0, n);
     return p;
 }
 
@@ -446,14 +442,12 @@ void* xrealloc(void* ptr, size_t size) {
     zs_enter_critical();
     void* p = ptr ? realloc(ptr, size) : malloc(size);
     zs_leave_critical();
-    if (!p)
-        abort();
+    if (!p) abort();
     return p;
 }
 
 void xfree(void* ptr) {
-    if (!ptr)
-        return;
+    if (!ptr) return;
     zs_enter_critical();
     free(ptr);
     zs_leave_critical();
@@ -465,15 +459,12 @@ void xfree(void* ptr) {
 void gc_dump_protect_frames(int level) {
     static const char* const colours[] = {" gray", " white", " black", " pink"};
     for (zs_protect_frame* f = zs_protect_chain; f; f = f->prev) {
-        if (level >= 1)
-            printf("stack %p var %p num %d\n", (void*)f, (void*)f->vars, f->num);
+        if (level >= 1) printf("stack %p var %p num %d\n", (void*)f, (void*)f->vars, f->num);
         for (int i = 0; i < f->num; i++) {
             ZSObject* o = f->vars[i];
-            if (!o)
-                continue;
+            if (!o) continue;
             bool freed = is_free_slot(o);
-            if (level < 1 && !freed)
-                continue;
+            if (level < 1 && !freed) continue;
             printf(" %d %p %s", i, (void*)o, o->zsClass()->name);
             if (freed)
                 printf(" *NONOBJECT*");
@@ -498,10 +489,8 @@ void gc_dump_size_classes() {
 void gc_check_chunks() {
     for (int i = 0; i < num_size_classes; i++) {
         for (Chunk** pp = &size_classes[i].all; *pp; pp = &(*pp)->next)
-            if ((*pp)->back != pp)
-                abort();
+            if ((*pp)->back != pp) abort();
         for (Chunk** pp = &size_classes[i].withFree; *pp; pp = &(*pp)->nextFree)
-            if ((*pp)->freeBack != pp)
-                abort();
+            if ((*pp)->freeBack != pp) abort();
     }
 }

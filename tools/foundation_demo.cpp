@@ -12,8 +12,7 @@ int main() {
     kept->gcLock();
     for (int i = 0; i < 100000; i++) {
         ZSVector* v = ZSVector::vectorWithCapacity(2);
-        if (i % 10 == 0)
-            kept->addElement(v);
+        if (i % 10 == 0) kept->addElement(v);
     }
     unsigned long before = zsgc_num_alloc;
     ZSObject::gc();
