@@ -1,6 +1,7 @@
 #include "unitinfo/VNKUnit.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/ZSCons.h"
@@ -96,7 +97,7 @@ VNKIgnoringAcceptor ignoring_acceptor;
 
 VNKUnitAcceptor* VNKUnitClassAcceptor::startUnitNamed(ZSString* name) {
     if (VNKUnit::unitNamed(name)) {
-        error("attempt to redefine unit `%@'", name);
+        ::error("attempt to redefine unit `%@'", name);
         return &ignoring_acceptor;
     }
     ZSString* dir = nullptr;
@@ -147,7 +148,7 @@ VNKUnit* VNKUnit::searchUnit(ZSString* name, ZSVector* path) {
         return nullptr;
     VNKUnit* unit = unitNamed(name);
     if (!unit)
-        error("`%@' fails to define the unit `%@'", filename, name);
+        ::error("`%@' fails to define the unit `%@'", filename, name);
     return unit;
 }
 
@@ -160,12 +161,12 @@ int vnk_read_unit_file(ZSString* name, ZSVector* path, ZSString* extra, VNKUnitA
         *filename = file;
     FILE* f = fopen(file->cString(), "r");
     if (!f) {
-        error("%@: %s", file.get(), strerror(errno));
+        ::error("%@: %s", file.get(), strerror(errno));
         return -1;
     }
     int result = vnk_parse_unit_stream(f, file, acceptor);
     if (fclose(f) != 0)
-        warning("%@: close: %s", file.get(), strerror(errno));
+        ::warning("%@: close: %s", file.get(), strerror(errno));
     locked_vector(pending_units)->addElement(name);
     return result;
 }
@@ -244,7 +245,7 @@ VNKInstance* VNKUnit::findInstanceNamed(ZSString* name, int generation) {
         if (!meta)
             continue;
         if (found) {
-            error("ambiguous reference to %@", name);
+            ::error("ambiguous reference to %@", name);
             return nullptr;
         }
         found = meta;
@@ -265,7 +266,7 @@ void VNKUnit::addInstance(VNKInstance* instance) {
 
 VNKInstance* VNKUnit::metaWithName(ZSString* name) {
     if (VNKInstance* existing = instanceNamed(name)) {
-        error("attempt to add duplicate class `%@' to unit `%@'", name, vnkName()->internal());
+        ::error("attempt to add duplicate class `%@' to unit `%@'", name, vnkName()->internal());
         return existing;
     }
     VNKInstance* instance = VNKMeta::instanceAndClassWithName(name, this);
@@ -326,14 +327,14 @@ static ZSString* meta_name(VNKMeta* meta) { return meta->vnkName()->internal(); 
 // itself: such a request is reported and skipped.
 static bool posing_allowed(VNKMeta* poser, VNKMeta* posed) {
     if (poser->posed()) {
-        error("%@.%@ cannot pose as %@.%@: it already poses as %@.%@", unit_name(poser),
+        ::error("%@.%@ cannot pose as %@.%@: it already poses as %@.%@", unit_name(poser),
               meta_name(poser), unit_name(posed), meta_name(posed), unit_name(poser->posed()),
               meta_name(poser->posed()));
         return false;
     }
     for (VNKMeta* m = posed; m; m = m->poser())
         if (poser->posingChainHolds(m)) {
-            error("%@.%@ posing %@.%@ makes a posing cycle", unit_name(poser), meta_name(poser),
+            ::error("%@.%@ posing %@.%@ makes a posing cycle", unit_name(poser), meta_name(poser),
                   unit_name(posed), meta_name(posed));
             return false;
         }
@@ -351,25 +352,25 @@ void VNKUnit::append_poser(VNKMeta* poser, VNKMeta* posed) {
 
 void VNKUnit::resolvePosing() {
     while (ZSCons* request = posing_) {
-        posing_.set(this, zs_cast<ZSCons>(request->cdr()));
-        ZSCons* entry = static_cast<ZSCons*>(request->car());
-        VNKMeta* poser = static_cast<VNKExtension*>(entry->car())->meta();
-        for (ZSCons* names = zs_cast<ZSCons>(entry->cdr()); names;
-             names = zs_cast<ZSCons>(names->cdr())) {
+        posing_.set(this, zs_cast<ZSCons>(request->cdr.get()));
+        ZSCons* entry = static_cast<ZSCons*>(request->car.get());
+        VNKMeta* poser = static_cast<VNKExtension*>(entry->car.get())->meta();
+        for (ZSCons* names = zs_cast<ZSCons>(entry->cdr.get()); names;
+             names = zs_cast<ZSCons>(names->cdr.get())) {
             ZSString* unitName = nullptr;
             ZSString* className;
-            if (ZSCons* pair = zs_cast<ZSCons>(names->car())) {
-                unitName = static_cast<ZSString*>(pair->car());
-                className = static_cast<ZSString*>(pair->cdr());
+            if (ZSCons* pair = zs_cast<ZSCons>(names->car.get())) {
+                unitName = static_cast<ZSString*>(pair->car.get());
+                className = static_cast<ZSString*>(pair->cdr.get());
             } else {
-                className = static_cast<ZSString*>(names->car());
+                className = static_cast<ZSString*>(names->car.get());
             }
             VNKInstance* posed = vnk_resolve_meta_reference(unitName, this, instancesNamed(className));
             if (!posed || !posing_allowed(poser, posed))
                 continue;
             if (poser->poser()) {
                 VNKMeta* end = poser->posedSelf();
-                warning("%@.%@ posing %@.%@ actually poses %@.%@", unit_name(posed),
+                ::warning("%@.%@ posing %@.%@ actually poses %@.%@", unit_name(posed),
                         meta_name(posed), unit_name(poser), meta_name(poser), unit_name(end),
                         meta_name(end));
             }
@@ -388,7 +389,7 @@ VNKUnitAcceptor* VNKUnit::usesUnit(ZSString* name) {
     if (used) {
         units_used_->addElement(used);
         if (used->dependsOn(this))
-            error("circular dependency between units `%@' and `%@'", vnkName()->internal(), name);
+            ::error("circular dependency between units `%@' and `%@'", vnkName()->internal(), name);
     }
     return this;
 }
@@ -401,7 +402,7 @@ VNKUnitAcceptor* VNKUnit::extensionInFileOfClassInUnitPosing(ZSString* extension
                                                              ZSString* cls, ZSString* unit,
                                                              ZSCons* posing) {
     if (unit && !unitNamed(unit)) {
-        error("unknown unit `%@'", unit);
+        ::error("unknown unit `%@'", unit);
         return this;
     }
     ZSString* key;
@@ -422,15 +423,15 @@ VNKUnitAcceptor* VNKUnit::extensionInFileOfClassInUnitPosing(ZSString* extension
     }
     VNKMeta* meta = vnk_resolve_meta_reference(unit, this, instancesNamed(cls));
     if (!extension && meta && meta->mainExtension() && meta->unit() == this) {
-        error("attempt to redefine class `%@' in `%@'", cls, file);
-        note("class `%@' already defined in `%@'", cls,
+        ::error("attempt to redefine class `%@' in `%@'", cls, file);
+        ::note("class `%@' already defined in `%@'", cls,
              meta->mainExtension()->container()->interfaceFilename());
         return this;
     }
     if (extension && meta) {
         if (VNKExtension* existing = meta->extensionNamed(extension)) {
-            error("attempt to redefine %@(%@) in `%@'", cls, extension, file);
-            note("%@(%@) already defined in `%@'", cls, extension,
+            ::error("attempt to redefine %@(%@) in `%@'", cls, extension, file);
+            ::note("%@(%@) already defined in `%@'", cls, extension,
                  existing->container()->interfaceFilename());
             return this;
         }
@@ -465,7 +466,7 @@ VNKInstance* vnk_resolve_meta_reference(ZSString* unitName, VNKUnit* unit, ZSVec
     if (unitName) {
         in = VNKUnit::unitNamed(unitName);
         if (!in)
-            error("no known unit: `%@'", unitName);
+            ::error("no known unit: `%@'", unitName);
     }
     if (!candidates || candidates->length() == 0)
         return nullptr;
@@ -482,12 +483,12 @@ VNKInstance* vnk_resolve_meta_reference(ZSString* unitName, VNKUnit* unit, ZSVec
 VNKMeta* vnk_find_meta(ZSString* unitName, ZSString* className, bool classSide) {
     VNKUnit* unit = VNKUnit::unitNamed(unitName);
     if (!unit) {
-        error("no unit `%@'", unitName);
+        ::error("no unit `%@'", unitName);
         return nullptr;
     }
     VNKInstance* instance = unit->instanceNamed(className);
     if (!instance) {
-        error("no class `%@.%@'", unitName, className);
+        ::error("no class `%@.%@'", unitName, className);
         return nullptr;
     }
     return classSide ? instance->itsClass() : instance;

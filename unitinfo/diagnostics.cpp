@@ -72,7 +72,7 @@ void vinternal_error(const char* fmt, ZSFmtArgs args) {
 
 void vfatal(int status, const char* fmt, ZSFmtArgs args) {
     vnote(fmt, args);
-    zs_flush_output(zs_standard_err);
+    zs_output_stream(zs_standard_err)->flushOutput();
     exit(status);
 }
 
@@ -130,3 +130,17 @@ VNKFileReading::~VNKFileReading() {
     current_line = saved_line_;
     current_file_name = names_[0];
 }
+
+void vnk_write_totals(bool linePlural) {
+    if (verbosity < 1)
+        return;
+    if (linePlural)
+        formac(zs_standard_err, "total %d line%s, %d error%s, %d warning%s\n", total_lines,
+               plural(total_lines), total_errors, plural(total_errors), total_warnings,
+               plural(total_warnings));
+    else
+        formac(zs_standard_err, "total %d lines, %d error%s, %d warning%s\n", total_lines,
+               total_errors, plural(total_errors), total_warnings, plural(total_warnings));
+}
+
+int vnk_exit_status() { return error_count + total_errors != 0 ? 1 : 0; }

@@ -129,3 +129,9 @@ private:
 
 // Writes "FILE: N line(s), N error(s), N warning(s)\n".
 void vnk_write_file_statistics(ZSObject* filename, int lines, int errors, int warnings);
+
+// The totals line of a run, at verbosity 1 and more: the compiler writes
+// "total N lines, ...", the resolver "total N line(s), ..." (linePlural).
+void vnk_write_totals(bool linePlural);
+// The exit status of a run: 1 when any error was reported, else 0.
+int vnk_exit_status();

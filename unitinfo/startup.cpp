@@ -4,16 +4,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/ZSDictionary.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
-#include "foundation/zs_init.h"
 #include "unitinfo/VNKExtension.h"
 #include "unitinfo/VNKMeta.h"
 #include "unitinfo/VNKSelector.h"
 #include "unitinfo/VNKUnit.h"
 #include "unitinfo/diagnostics.h"
 #include "unitinfo/utilities.h"
+
+// TODO: include the foundation start-up's header once it is published, and
+// drop this weak declaration.
+extern void zs_init() __attribute__((weak));
 
 VNKUnit* vnk_builtin_unit = nullptr;
 VNKFile* vnk_builtin_file = nullptr;
@@ -59,7 +63,8 @@ void vnk_init(int argc, char** argv) {
     done = true;
 
     zsgc_hooks.debug_level = -1;
-    zs_init();
+    if (zs_init)
+        zs_init();
 
     // The registries of the model classes.
     vnk_units();
@@ -94,7 +99,7 @@ void vnk_init(int argc, char** argv) {
 // A failed load of the base unit ends the run: nothing can be built without
 // the class State.
 [[noreturn]] static void base_unit_failed() {
-    zs_standard_err->flushOutput();
+    zs_output_stream(zs_standard_err)->flushOutput();
     exit(1);
 }
 

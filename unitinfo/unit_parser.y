@@ -110,8 +110,8 @@ extension_list_entry
             ZSString* cls;
             ZSString* unit = nullptr;
             if (ZSCons* pair = zs_cast<ZSCons>($1)) {
-                unit = as_string(pair->car());
-                cls = as_string(pair->cdr());
+                unit = as_string(pair->car.get());
+                cls = as_string(pair->cdr.get());
             } else {
                 cls = as_string($1);
             }
@@ -141,7 +141,7 @@ posed_supers
     | posed_supers ',' qualified_identifier
         {
             ZSCons* last = static_cast<ZSCons*>($1);
-            while (ZSCons* next = zs_cast<ZSCons>(last->cdr()))
+            while (ZSCons* next = zs_cast<ZSCons>(last->cdr.get()))
                 last = next;
             last->setCdr(ZSCons::cons($3, nullptr));
             $$ = $1;
