@@ -49,15 +49,13 @@ VNKName* VNKName::initWithInternal(ZSString* internal, ZSString* external) {
 }
 
 ZSObject* VNKName::internal(ZSObject* stream) {
-    if (!stream)
-        abort();
+    if (!stream) abort();
     print_object(internal_, stream, false);
     return stream;
 }
 
 ZSObject* VNKName::external(ZSObject* stream) {
-    if (!stream)
-        abort();
+    if (!stream) abort();
     print_object(external_, stream, false);
     return stream;
 }

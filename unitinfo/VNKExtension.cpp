@@ -17,8 +17,9 @@ VNKExtension* VNKExtension::extensionWithName(ZSString* name, VNKFile* file, VNK
 
 VNKExtension* VNKExtension::initWithName(ZSString* name, VNKFile* file, VNKMeta* meta) {
     char side = meta->classp() ? 'c' : 'i';
-    ZSString* external = name ? vnk_format("%c_%@_%@", side, meta->outputName(), vnk_c_identifier(name))
-                              : vnk_format("%c_%@", side, meta->outputName());
+    ZSString* external =
+        name ? vnk_format("%c_%@_%@", side, meta->outputName(), vnk_c_identifier(name))
+             : vnk_format("%c_%@", side, meta->outputName());
     VNKFileItem::initWithName(VNKName::nameWithInternal(name, external), file);
     meta_.set(this, meta);
     meta->addExtension(this);
@@ -38,8 +39,7 @@ void VNKExtension::addVariable(VNKVariable* variable) {
 }
 
 void VNKExtension::addStaticVariable(VNKVariable* variable) {
-    if (!vars_static_)
-        vars_static_.set(this, ZSDictionary::dictionary());
+    if (!vars_static_) vars_static_.set(this, ZSDictionary::dictionary());
     vars_static_->setObject(variable, variable->vnkName()->internal());
 }
 

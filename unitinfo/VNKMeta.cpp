@@ -35,8 +35,7 @@ ZSVector* vnk_all_instances() { return locked_vector(all_instances); }
 
 static bool holds(ZSVector* v, VNKMeta* meta) {
     for (int i = 0; i < v->length(); ++i)
-        if (v->_elementAtIndex(i) == meta)
-            return true;
+        if (v->_elementAtIndex(i) == meta) return true;
     return false;
 }
 
@@ -106,8 +105,7 @@ VNKInstance* VNKMeta::instance() {
 // --- Extensions ---------------------------------------------------------------
 
 VNKExtension* VNKMeta::extensionNamed(ZSString* name) const {
-    if (!name)
-        return main_;
+    if (!name) return main_;
     return static_cast<VNKExtension*>(extensions_->objectForKey(name));
 }
 
@@ -138,8 +136,7 @@ int VNKMeta::numBehaviourSupers() const { return behaviour_supers_->length(); }
 int VNKMeta::numBehaviourSubs() const { return behaviour_subs_->length(); }
 
 void VNKMeta::addStateSuper(VNKMeta* super) {
-    if (super->isDirectStateSub(this))
-        return;
+    if (super->isDirectStateSub(this)) return;
     state_supers_->addElement(super);
     super->addStateSub(this);
 }
@@ -147,8 +144,7 @@ void VNKMeta::addStateSuper(VNKMeta* super) {
 void VNKMeta::addStateSub(VNKMeta* sub) { state_subs_->addElement(sub); }
 
 void VNKMeta::addBehaviourSuper(VNKMeta* super) {
-    if (super->isDirectSub(this))
-        return;
+    if (super->isDirectSub(this)) return;
     behaviour_supers_->addElement(super);
     super->addBehaviourSub(this);
 }
@@ -170,45 +166,33 @@ bool VNKMeta::isProperBehaviourSub(VNKMeta* meta) {
 }
 
 bool VNKMeta::isProperSub(VNKMeta* meta, int generation) {
-    if (mark == generation)
-        return false;
+    if (mark == generation) return false;
     mark = generation;
-    if (isDirectSub(meta))
-        return true;
+    if (isDirectSub(meta)) return true;
     for (int i = 0; i < state_subs_->length(); ++i)
-        if (meta_at(state_subs_, i)->isProperSub(meta, generation))
-            return true;
+        if (meta_at(state_subs_, i)->isProperSub(meta, generation)) return true;
     for (int i = 0; i < behaviour_subs_->length(); ++i)
-        if (meta_at(behaviour_subs_, i)->isProperSub(meta, generation))
-            return true;
-    if (posed_)
-        return posed_->isProperSub(meta, generation);
+        if (meta_at(behaviour_subs_, i)->isProperSub(meta, generation)) return true;
+    if (posed_) return posed_->isProperSub(meta, generation);
     return false;
 }
 
 bool VNKMeta::isProperStateSub(VNKMeta* meta, int generation) {
-    if (mark == generation)
-        return false;
+    if (mark == generation) return false;
     mark = generation;
-    if (isDirectStateSub(meta))
-        return true;
+    if (isDirectStateSub(meta)) return true;
     for (int i = 0; i < state_subs_->length(); ++i)
-        if (meta_at(state_subs_, i)->isProperStateSub(meta, generation))
-            return true;
-    if (posed_)
-        return posed_->isProperStateSub(meta, generation);
+        if (meta_at(state_subs_, i)->isProperStateSub(meta, generation)) return true;
+    if (posed_) return posed_->isProperStateSub(meta, generation);
     return false;
 }
 
 bool VNKMeta::isProperBehaviourSub(VNKMeta* meta, int generation) {
-    if (mark == generation)
-        return false;
+    if (mark == generation) return false;
     mark = generation;
-    if (isDirectBehaviourSub(meta))
-        return true;
+    if (isDirectBehaviourSub(meta)) return true;
     for (int i = 0; i < behaviour_subs_->length(); ++i)
-        if (meta_at(behaviour_subs_, i)->isProperBehaviourSub(meta, generation))
-            return true;
+        if (meta_at(behaviour_subs_, i)->isProperBehaviourSub(meta, generation)) return true;
     return false;
 }
 
@@ -238,15 +222,13 @@ void VNKMeta::setPoser(VNKMeta* poser) {
 VNKMeta* VNKMeta::posedSelf() { return poser_ ? poser_->posedSelf() : this; }
 
 VNKMeta* VNKMeta::posedSelfNot(VNKMeta* meta) {
-    if (!poser_ || poser_ == meta)
-        return this;
+    if (!poser_ || poser_ == meta) return this;
     return poser_->posedSelfNot(meta);
 }
 
 bool VNKMeta::posingChainHolds(VNKMeta* meta) {
     for (VNKMeta* m = this; m; m = m->poser_)
-        if (m == meta)
-            return true;
+        if (m == meta) return true;
     return false;
 }
 

@@ -46,8 +46,7 @@ VNKSelector* VNKSelector::searchSelectorNamed(ZSString* name) {
 VNKSelector* VNKSelector::selectorWithName(ZSString* name, ZSString* in, ZSString* out) {
     VNKSelector* selector = searchSelectorNamed(name);
     if (selector) {
-        if (in)
-            selector->updateArgs(in, out);
+        if (in) selector->updateArgs(in, out);
         return selector;
     }
     selector = gcAlloc<VNKSelector>()->initWithName(name, in, out);
@@ -57,8 +56,7 @@ VNKSelector* VNKSelector::selectorWithName(ZSString* name, ZSString* in, ZSStrin
 
 VNKSelector* VNKSelector::selectorWithMangledName(ZSString* name) {
     VNKSelector* selector = searchSelectorNamed(name);
-    if (selector)
-        return selector;
+    if (selector) return selector;
     selector = gcAlloc<VNKSelector>()->initWithName(name, nullptr, nullptr);
     vnk_selector_table()->setObject(selector, name);
     return selector;
@@ -89,25 +87,21 @@ VNKSelector* VNKSelector::initWithMangledName(ZSString* name) {
     ZSLocal<ZSMutableString> in(ZSMutableString::mutableString());
     int i = 0;
     for (; i < n && s[i] != '_'; ++i)
-        if (s[i] != '(' && s[i] != ')')
-            out->appendCChar(s[i]);
+        if (s[i] != '(' && s[i] != ')') out->appendCChar(s[i]);
     while (i < n) {
         // Past the "_": a name part up to the next "_", then its letters.
         for (++i; i < n && s[i] != '_'; ++i) {
         }
-        if (i >= n)
-            break;
+        if (i >= n) break;
         for (++i; i < n && s[i] != '_'; ++i)
-            if (s[i] != '(' && s[i] != ')')
-                in->appendCChar(s[i]);
+            if (s[i] != '(' && s[i] != ')') in->appendCChar(s[i]);
     }
     return initWithName(name, ZSString::stringWithString(in.get()),
                         ZSString::stringWithString(out.get()));
 }
 
 void VNKSelector::updateArgs(ZSString* in, ZSString* out) {
-    if (in_)
-        return;
+    if (in_) return;
     if (in) {
         in_.set(this, VNKSelArgTypes::argumentTypesWithString(in));
         out_.set(this, out_types(out));

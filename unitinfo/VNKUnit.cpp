@@ -51,8 +51,7 @@ ZSDictionary* vnk_instances_by_name() { return locked_dictionary(instances_by_na
 
 static bool string_in(ZSVector* v, ZSString* name) {
     for (int i = 0; v && i < v->length(); ++i)
-        if (v->_elementAtIndex(i)->compare(name) == 0)
-            return true;
+        if (v->_elementAtIndex(i)->compare(name) == 0) return true;
     return false;
 }
 
@@ -104,8 +103,7 @@ VNKUnitAcceptor* VNKUnitClassAcceptor::startUnitNamed(ZSString* name) {
     if (ZSString* file = static_cast<ZSString*>(current_file_name)) {
         const char* s = file->cString();
         const char* slash = strrchr(s, '/');
-        if (slash)
-            dir = ZSString::stringWithCString(s, int(slash - s));
+        if (slash) dir = ZSString::stringWithCString(s, int(slash - s));
     }
     return VNKUnit::unitWithName(name, dir);
 }
@@ -124,18 +122,15 @@ VNKUnit* vnk_load_unit(ZSString* name) {
     while (pending->length() > 0) {
         ZSString* next = static_cast<ZSString*>(pending->_elementAtIndex(pending->length() - 1));
         pending->removeElementsFromIndex(pending->length() - 1, 1);
-        if (VNKUnit* u = VNKUnit::unitNamed(next))
-            u->resolvePosing();
+        if (VNKUnit* u = VNKUnit::unitNamed(next)) u->resolvePosing();
     }
     return unit;
 }
 
 VNKUnit* VNKUnit::findUnitNamed(ZSString* name) {
-    if (VNKUnit* unit = unitNamed(name))
-        return unit;
+    if (VNKUnit* unit = unitNamed(name)) return unit;
     ZSVector* searching = locked_vector(searching_units);
-    if (string_in(searching, name))
-        return nullptr;
+    if (string_in(searching, name)) return nullptr;
     searching->addElement(name);
     searchUnit(name, vnk_load_path);
     searching->removeElementsFromIndex(searching->length() - 1, 1);
@@ -147,26 +142,22 @@ VNKUnit* VNKUnit::searchUnit(ZSString* name, ZSVector* path) {
     if (vnk_read_unit_file(name, path, nullptr, vnk_unit_class_acceptor, &filename) < 0)
         return nullptr;
     VNKUnit* unit = unitNamed(name);
-    if (!unit)
-        ::error("`%@' fails to define the unit `%@'", filename, name);
+    if (!unit) ::error("`%@' fails to define the unit `%@'", filename, name);
     return unit;
 }
 
 int vnk_read_unit_file(ZSString* name, ZSVector* path, ZSString* extra, VNKUnitAcceptor* acceptor,
                        ZSString** filename) {
     ZSLocal<ZSString> file(vnk_format("%@.u", name));
-    if (ZSString* found = vnk_search_file(file, path, name, extra))
-        file = found;
-    if (filename)
-        *filename = file;
+    if (ZSString* found = vnk_search_file(file, path, name, extra)) file = found;
+    if (filename) *filename = file;
     FILE* f = fopen(file->cString(), "r");
     if (!f) {
         ::error("%@: %s", file.get(), strerror(errno));
         return -1;
     }
     int result = vnk_parse_unit_stream(f, file, acceptor);
-    if (fclose(f) != 0)
-        ::warning("%@: close: %s", file.get(), strerror(errno));
+    if (fclose(f) != 0) ::warning("%@: close: %s", file.get(), strerror(errno));
     locked_vector(pending_units)->addElement(name);
     return result;
 }
@@ -233,17 +224,14 @@ VNKInstance* VNKUnit::findInstanceNamed(ZSString* name) {
 }
 
 VNKInstance* VNKUnit::findInstanceNamed(ZSString* name, int generation) {
-    if (mark == generation)
-        return nullptr;
+    if (mark == generation) return nullptr;
     mark = generation;
-    if (VNKInstance* own = instanceNamed(name))
-        return own;
+    if (VNKInstance* own = instanceNamed(name)) return own;
     VNKInstance* found = nullptr;
     for (int i = 0; i < units_used_->length(); ++i) {
         VNKUnit* used = static_cast<VNKUnit*>(units_used_->_elementAtIndex(i));
         VNKInstance* meta = used->findInstanceNamed(name, generation);
-        if (!meta)
-            continue;
+        if (!meta) continue;
         if (found) {
             ::error("ambiguous reference to %@", name);
             return nullptr;
@@ -277,15 +265,12 @@ VNKInstance* VNKUnit::metaWithName(ZSString* name) {
 bool VNKUnit::dependsOn(VNKUnit* unit) { return dependsOn(unit, ++vnk_unit_mark); }
 
 bool VNKUnit::dependsOn(VNKUnit* unit, int generation) {
-    if (mark == generation)
-        return false;
+    if (mark == generation) return false;
     mark = generation;
-    if (this == unit)
-        return true;
+    if (this == unit) return true;
     for (int i = 0; i < units_used_->length(); ++i) {
         VNKUnit* used = static_cast<VNKUnit*>(units_used_->_elementAtIndex(i));
-        if (used == unit || used->dependsOn(unit, generation))
-            return true;
+        if (used == unit || used->dependsOn(unit, generation)) return true;
     }
     return false;
 }
@@ -293,23 +278,20 @@ bool VNKUnit::dependsOn(VNKUnit* unit, int generation) {
 ZSCons* VNKUnit::orderedUnits(ZSCons* list) { return orderedUnits(list, ++vnk_unit_mark); }
 
 ZSCons* VNKUnit::orderedUnits(ZSCons* list, int generation) {
-    if (mark == generation)
-        return list;
+    if (mark == generation) return list;
     mark = generation;
     ZSLocal<ZSCons> result(list);
     for (int i = 0; i < units_used_->length(); ++i)
         result = static_cast<VNKUnit*>(units_used_->_elementAtIndex(i))
                      ->orderedUnits(result.get(), generation);
     ZSCons* cell = ZSCons::cons(this, nullptr);
-    if (!result)
-        return cell;
+    if (!result) return cell;
     result->nconc(cell);
     return result;
 }
 
 void VNKUnit::addSuperReferenceFrom(VNKMeta* from, VNKMeta* to) {
-    if (!super_refs_)
-        super_refs_.set(this, ZSDictionary::dictionary());
+    if (!super_refs_) super_refs_.set(this, ZSDictionary::dictionary());
     ZSSet* set = static_cast<ZSSet*>(super_refs_->objectForKey(from));
     if (!set) {
         set = ZSSet::set();
@@ -328,14 +310,14 @@ static ZSString* meta_name(VNKMeta* meta) { return meta->vnkName()->internal(); 
 static bool posing_allowed(VNKMeta* poser, VNKMeta* posed) {
     if (poser->posed()) {
         ::error("%@.%@ cannot pose as %@.%@: it already poses as %@.%@", unit_name(poser),
-              meta_name(poser), unit_name(posed), meta_name(posed), unit_name(poser->posed()),
-              meta_name(poser->posed()));
+                meta_name(poser), unit_name(posed), meta_name(posed), unit_name(poser->posed()),
+                meta_name(poser->posed()));
         return false;
     }
     for (VNKMeta* m = posed; m; m = m->poser())
         if (poser->posingChainHolds(m)) {
             ::error("%@.%@ posing %@.%@ makes a posing cycle", unit_name(poser), meta_name(poser),
-                  unit_name(posed), meta_name(posed));
+                    unit_name(posed), meta_name(posed));
             return false;
         }
     return true;
@@ -365,14 +347,14 @@ void VNKUnit::resolvePosing() {
             } else {
                 className = static_cast<ZSString*>(names->car.get());
             }
-            VNKInstance* posed = vnk_resolve_meta_reference(unitName, this, instancesNamed(className));
-            if (!posed || !posing_allowed(poser, posed))
-                continue;
+            VNKInstance* posed =
+                vnk_resolve_meta_reference(unitName, this, instancesNamed(className));
+            if (!posed || !posing_allowed(poser, posed)) continue;
             if (poser->poser()) {
                 VNKMeta* end = poser->posedSelf();
                 ::warning("%@.%@ posing %@.%@ actually poses %@.%@", unit_name(posed),
-                        meta_name(posed), unit_name(poser), meta_name(poser), unit_name(end),
-                        meta_name(end));
+                          meta_name(posed), unit_name(poser), meta_name(poser), unit_name(end),
+                          meta_name(end));
             }
             append_poser(poser, posed);
             append_poser(poser->itsClass(), posed->itsClass());
@@ -417,7 +399,8 @@ VNKUnitAcceptor* VNKUnit::extensionInFileOfClassInUnitPosing(ZSString* extension
     // Looked up by the key itself: a dotted key must not be stripped again.
     VNKFile* f = fileWithKey(key);
     if (!f) {
-        ZSString* interface = dir_ ? vnk_format("%@/%@.j", dir_.get(), key) : vnk_format("%@.j", key);
+        ZSString* interface =
+            dir_ ? vnk_format("%@/%@.j", dir_.get(), key) : vnk_format("%@.j", key);
         f = VNKFile::fileWithName(VNKName::nameWithInternal(implementation, interface), this);
         files_->setObject(f, key);
     }
@@ -425,23 +408,21 @@ VNKUnitAcceptor* VNKUnit::extensionInFileOfClassInUnitPosing(ZSString* extension
     if (!extension && meta && meta->mainExtension() && meta->unit() == this) {
         ::error("attempt to redefine class `%@' in `%@'", cls, file);
         ::note("class `%@' already defined in `%@'", cls,
-             meta->mainExtension()->container()->interfaceFilename());
+               meta->mainExtension()->container()->interfaceFilename());
         return this;
     }
     if (extension && meta) {
         if (VNKExtension* existing = meta->extensionNamed(extension)) {
             ::error("attempt to redefine %@(%@) in `%@'", cls, extension, file);
             ::note("%@(%@) already defined in `%@'", cls, extension,
-                 existing->container()->interfaceFilename());
+                   existing->container()->interfaceFilename());
             return this;
         }
     }
-    if (!meta)
-        meta = metaWithName(cls);
+    if (!meta) meta = metaWithName(cls);
     VNKExtension* instanceSide = VNKExtension::extensionWithName(extension, f, meta);
     VNKExtension::extensionWithName(extension, f, meta->itsClass());
-    if (posing)
-        posing_.set(this, ZSCons::cons(ZSCons::cons(instanceSide, posing), posing_.get()));
+    if (posing) posing_.set(this, ZSCons::cons(ZSCons::cons(instanceSide, posing), posing_.get()));
     return this;
 }
 
@@ -465,18 +446,13 @@ VNKInstance* vnk_resolve_meta_reference(ZSString* unitName, VNKUnit* unit, ZSVec
     VNKUnit* in = unit;
     if (unitName) {
         in = VNKUnit::unitNamed(unitName);
-        if (!in)
-            ::error("no known unit: `%@'", unitName);
+        if (!in) ::error("no known unit: `%@'", unitName);
     }
-    if (!candidates || candidates->length() == 0)
-        return nullptr;
+    if (!candidates || candidates->length() == 0) return nullptr;
     VNKInstance* first = static_cast<VNKInstance*>(candidates->_elementAtIndex(0));
-    if (candidates->length() == 1)
-        return !unitName || first->unit() == in ? first : nullptr;
-    if (!in)
-        return nullptr;
-    if (unitName)
-        return in->instanceNamed(first->vnkName()->internal());
+    if (candidates->length() == 1) return !unitName || first->unit() == in ? first : nullptr;
+    if (!in) return nullptr;
+    if (unitName) return in->instanceNamed(first->vnkName()->internal());
     return unit->findInstanceNamed(first->vnkName()->internal());
 }
 

@@ -21,8 +21,7 @@ ZSVector* report_contexts = nullptr;
 ZSObject* report_context_shown = nullptr;
 
 void vreport(const char* fmt, int line, const char* prefix, ZSFmtArgs args) {
-    if (!prefix)
-        prefix = "";
+    if (!prefix) prefix = "";
     if (current_file_name && line != 0)
         formac(zs_standard_err, "%@:%d: %s", current_file_name, line, prefix);
     else if (current_file_name)
@@ -96,11 +95,9 @@ void report_context_show() {
     ZSObject* innermost = nullptr;
     if (report_contexts && report_contexts->length() > 0)
         innermost = report_contexts->_elementAtIndex(report_contexts->length() - 1);
-    if (innermost == report_context_shown)
-        return;
+    if (innermost == report_context_shown) return;
     report_context_shown = innermost;
-    if (innermost)
-        report("%@:", 0, nullptr, innermost);
+    if (innermost) report("%@:", 0, nullptr, innermost);
 }
 
 static const char* plural(int n) { return n == 1 ? "" : "s"; }
@@ -132,8 +129,7 @@ VNKFileReading::~VNKFileReading() {
 }
 
 void vnk_write_totals(bool linePlural) {
-    if (verbosity < 1)
-        return;
+    if (verbosity < 1) return;
     if (linePlural)
         formac(zs_standard_err, "total %d line%s, %d error%s, %d warning%s\n", total_lines,
                plural(total_lines), total_errors, plural(total_errors), total_warnings,

@@ -59,14 +59,12 @@ ZSString* VNKExtension::outputExtensionStructName() {
 // --- Selectors, argument types, string constants, units -------------------------
 
 ZSString* VNKSelector::outputDefinitionName() {
-    if (single_unit)
-        return vnk_format("%s%@_%@", "_sd_", single_unit->outputName(), outputName());
+    if (single_unit) return vnk_format("%s%@_%@", "_sd_", single_unit->outputName(), outputName());
     return vnk_format("%s%@", "_sd_", outputName());
 }
 
 ZSString* VNKSelArgTypes::outputDefinitionName() {
-    if (single_unit)
-        return vnk_format("%s%@_%@", "_atd_", single_unit->outputName(), args());
+    if (single_unit) return vnk_format("%s%@_%@", "_atd_", single_unit->outputName(), args());
     return vnk_format("%s%@", "_atd_", args());
 }
 

@@ -58,13 +58,11 @@ static VNKInstance* builtin_class(const char* name, VNKClass** cls) {
 
 void vnk_init(int argc, char** argv) {
     static bool done = false;
-    if (done)
-        return;
+    if (done) return;
     done = true;
 
     zsgc_hooks.debug_level = -1;
-    if (zs_init)
-        zs_init();
+    if (zs_init) zs_init();
 
     // The registries of the model classes.
     vnk_units();
@@ -78,8 +76,7 @@ void vnk_init(int argc, char** argv) {
     vnk_semantics_hooks->foundationReady();
 
     const char* name = argc > 0 && argv[0] ? argv[0] : "";
-    if (const char* slash = strrchr(name, '/'))
-        name = slash + 1;
+    if (const char* slash = strrchr(name, '/')) name = slash + 1;
     program_name = str(name);
     program_name->gcLock();
 
@@ -105,8 +102,7 @@ void vnk_init(int argc, char** argv) {
 
 void vnk_init_base_unit() {
     static bool done = false;
-    if (done)
-        return;
+    if (done) return;
     done = true;
 
     ZSString* kal = str("kal");

@@ -24,41 +24,35 @@ void vnk_extend_load_path(ZSVector* directories) {
 void vnk_clear_load_path() {
     ZSVector* path = ZSVector::vector();
     path->gcLock();
-    if (vnk_load_path)
-        vnk_load_path->gcUnlock();
+    if (vnk_load_path) vnk_load_path->gcUnlock();
     vnk_load_path = path;
 }
 
 ZSString* vnk_search_file(ZSString* file, ZSVector* path, ZSString* subdir, ZSString* extra) {
-    if (file->_fileExistsP())
-        return file;
+    if (file->_fileExistsP()) return file;
     for (int i = 0; path && i < path->length(); ++i) {
         ZSString* name = vnk_format("%@/%@", path->_elementAtIndex(i), file);
-        if (name->_fileExistsP())
-            return name;
+        if (name->_fileExistsP()) return name;
     }
     if (extra) {
-        if (ZSString* found = vnk_search_file(vnk_format("%@/%@", extra, file), path, subdir, nullptr))
+        if (ZSString* found =
+                vnk_search_file(vnk_format("%@/%@", extra, file), path, subdir, nullptr))
             return found;
     }
-    if (subdir)
-        return vnk_search_file(vnk_format("%@/%@", subdir, file), path, nullptr, nullptr);
+    if (subdir) return vnk_search_file(vnk_format("%@/%@", subdir, file), path, nullptr, nullptr);
     return nullptr;
 }
 
 ZSString* vnk_unit_file_in_directory(ZSString* directory) {
     DIR* dir = opendir(directory->cString());
-    if (!dir)
-        return nullptr;
+    if (!dir) return nullptr;
     ZSLocal<ZSString> found;
     int clashes = 0;
     while (struct dirent* entry = readdir(dir)) {
         size_t n = strlen(entry->d_name);
-        if (n <= 2 || strcmp(entry->d_name + n - 2, ".u") != 0)
-            continue;
+        if (n <= 2 || strcmp(entry->d_name + n - 2, ".u") != 0) continue;
         if (found) {
-            if (clashes == 0)
-                error("multiple unit files in directory `%@':", directory);
+            if (clashes == 0) error("multiple unit files in directory `%@':", directory);
             note("%sfound `%@'", clashes == 0 ? "" : "also ", found.get());
             ++clashes;
         }
@@ -78,10 +72,8 @@ ZSString* vnk_unit_file_in_directory(ZSString* directory) {
 
 const char* vnk_option_argument(int* index, int offset, char** argv, int argc) {
     const char* arg = argv[*index];
-    if (arg[offset])
-        return arg + offset;
-    if (*index + 1 < argc && argv[*index + 1][0] != '-')
-        return argv[++*index];
+    if (arg[offset]) return arg + offset;
+    if (*index + 1 < argc && argv[*index + 1][0] != '-') return argv[++*index];
     error("option needs argument: `%s'", arg);
     return nullptr;
 }
@@ -89,8 +81,7 @@ const char* vnk_option_argument(int* index, int offset, char** argv, int argc) {
 ZSString* vnk_strip_extension(ZSString* name) {
     const char* s = name->cString();
     for (int i = name->length() - 1; i >= 0; --i)
-        if (s[i] == '.')
-            return ZSString::stringWithCString(s, i);
+        if (s[i] == '.') return ZSString::stringWithCString(s, i);
     return name;
 }
 
@@ -100,8 +91,7 @@ ZSString* vnk_c_identifier(ZSString* name) {
     memcpy(bytes, name->cString(), size_t(n));
     bytes[n] = 0;
     for (int i = 0; i < n; ++i)
-        if (strchr("()-./:", bytes[i]) && bytes[i])
-            bytes[i] = '_';
+        if (strchr("()-./:", bytes[i]) && bytes[i]) bytes[i] = '_';
     return ZSString::stringWithCStringNoCopy(bytes, n);
 }
 
@@ -111,8 +101,7 @@ ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, in
     for (int i = 1; i < length - 1; ++i) {
         char c = text[i];
         if (c != '\\') {
-            if (c == '\n')
-                ++count;
+            if (c == '\n') ++count;
             result->appendCChar(c);
             continue;
         }
@@ -137,8 +126,7 @@ ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, in
             result->appendCChar(c);
         }
     }
-    if (newlines)
-        *newlines = count;
+    if (newlines) *newlines = count;
     return result;
 }
 
@@ -164,7 +152,6 @@ ZSString* vnk_meta_description(VNKMeta* meta) {
 ZSString* vnk_extension_description(VNKExtension* extension) {
     ZSString* meta = vnk_meta_description(extension->meta());
     ZSString* name = extension->vnkName()->internal();
-    if (!name)
-        return vnk_format("main extension of %@", meta);
+    if (!name) return vnk_format("main extension of %@", meta);
     return vnk_format("%@(%@)", meta, name);
 }

@@ -39,11 +39,9 @@ Model& model() {
         start_library();
         Model m{};
         m.kal = VNKUnit::unitNamed(S("kal"));
-        if (!m.kal)
-            m.kal = VNKUnit::unitWithName(S("kal"), nullptr);
+        if (!m.kal) m.kal = VNKUnit::unitWithName(S("kal"), nullptr);
         m.state = m.kal->instanceNamed(S("State"));
-        if (!m.state)
-            m.state = make_class(m.kal, "State");
+        if (!m.state) m.state = make_class(m.kal, "State");
         VNKFile* f = m.state->mainExtension()->container();
         m.foo = VNKExtension::extensionWithName(S("Foo"), f, m.state);
         m.fooClass = VNKExtension::extensionWithName(S("Foo"), f, m.state->itsClass());
@@ -51,8 +49,8 @@ Model& model() {
         m.b = make_class(m.a, "B");
         m.odd = VNKUnit::unitWithName(S("x/y:z"), nullptr);
         m.oddClass = make_class(m.odd, "a-b.c(d)");
-        m.oddExt = VNKExtension::extensionWithName(S("e-f"), m.oddClass->mainExtension()->container(),
-                                                   m.oddClass);
+        m.oddExt = VNKExtension::extensionWithName(
+            S("e-f"), m.oddClass->mainExtension()->container(), m.oddClass);
         m.load = VNKSelector::selectorWithName(S("v_load_r"), S(""), S("v"));
         m.tuple = VNKSelector::selectorWithName(S("(ii)_pair:of"), S(""), S("ii"));
         m.none = VNKSelArgTypes::argumentTypesWithString(S(""));
@@ -70,7 +68,11 @@ struct NameCase {
     const char* single; // with single_unit set to unit a
 };
 
-#define N(expr) [](Model& m) -> ZSString* { return expr; }
+#define N(expr)                                                                                    \
+    [](Model& m) -> ZSString* {                                                                    \
+        (void)m;                                                                                   \
+        return expr;                                                                               \
+    }
 
 const NameCase name_cases[] = {
     {"unit external", N(m.kal->outputName()), "kal", "kal"},
@@ -97,10 +99,9 @@ const NameCase name_cases[] = {
     {"meta type, instance", N(m.state->metaTypeName()), "i_kal_State", "i_kal_State"},
     {"super reference", N(m.b->itsClass()->outputSuperReference(m.state->itsClass())),
      "_sr_c_a_B_c_kal_State", "_sr_a_c_a_B_c_kal_State"},
-    {"main extension field", N(m.state->mainExtension()->outputExtensionFieldName()),
-     "i_kal_State", "i_kal_State"},
-    {"extension field", N(m.foo->outputExtensionFieldName()), "i_kal_State_Foo",
-     "i_kal_State_Foo"},
+    {"main extension field", N(m.state->mainExtension()->outputExtensionFieldName()), "i_kal_State",
+     "i_kal_State"},
+    {"extension field", N(m.foo->outputExtensionFieldName()), "i_kal_State_Foo", "i_kal_State_Foo"},
     {"class extension field", N(m.fooClass->outputExtensionFieldName()), "c_kal_State_Foo",
      "c_kal_State_Foo"},
     {"extension description", N(m.foo->outputExtensionDescriptionName()), "_ed_i_kal_State_Foo",
@@ -124,8 +125,8 @@ const NameCase name_cases[] = {
      "_md_m_x_y_z_a_b_c_d_"},
     {"odd extension", N(m.oddExt->outputExtensionDescriptionName()), "_ed_i_x_y_z_a_b_c_d__e_f",
      "_ed_i_x_y_z_a_b_c_d__e_f"},
-    {"odd super reference", N(m.oddClass->outputSuperReference(m.b)),
-     "_sr_i_x_y_z_a_b_c_d__i_a_B", "_sr_a_i_x_y_z_a_b_c_d__i_a_B"},
+    {"odd super reference", N(m.oddClass->outputSuperReference(m.b)), "_sr_i_x_y_z_a_b_c_d__i_a_B",
+     "_sr_a_i_x_y_z_a_b_c_d__i_a_B"},
 };
 
 #undef N

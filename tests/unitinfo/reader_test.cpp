@@ -18,8 +18,8 @@ struct ReaderCase {
 
 const ReaderCase reader_cases[] = {
     {"good", "", 0, 0, "A B C D",
-     "main extension of instance good.A @ At | At.j\n"
-     "main extension of class good.A @ At | At.j\n"
+     "main extension of instance good.A @ At | A.j\n"
+     "main extension of class good.A @ At | A.j\n"
      "main extension of instance good.B @ b.t | b.j\n"
      "main extension of class good.B @ b.t | b.j\n"
      "instance good.A(Ext) @ ext.t | ext.j\n"
@@ -35,20 +35,24 @@ const ReaderCase reader_cases[] = {
      "noentry.u:2: parse error at `end' (parse error)\n"
      "noentry.u:2: parse error at `end'\n",
      2, 0, "", ""},
-    // The comment error names the line where the comment began.
+    // The comment error names the line where the comment began; the end of
+    // input is then a parse error that nothing recovers from.
     {"comment",
      "comment.u:5: EOF in comment started at line 3\n"
-     "comment.u:5: parse error at `' (parse error, expecting `END' or `USES' or `_FILE' or "
-     "`'{'')\n",
-     2, 0, "A", nullptr},
-    // A carriage return is a token of its own.
+     "comment.u:5: parse error at `' (parse error)\n"
+     "comment.u:5: parse error at `'\n",
+     3, 0, "A", nullptr},
+    // A carriage return is a token of its own. Recovery shifts the error token
+    // again when the token after it is refused too, so the entry error is
+    // reported once more.
     {"cr",
      "cr.u:1: parse error at `\r' (parse error)\n"
+     "cr.u:1: parse error at `\r'\n"
      "cr.u:1: parse error at `\r'\n",
-     2, 0, "A", nullptr},
+     3, 0, "A", nullptr},
     // So is a byte above 127; the class list drops only the bad entry.
-    {"highbyte", "highbyte.u:2: parse error at `\351' (parse error, expecting `';'' or `',''')\n",
-     1, 0, "A B", nullptr},
+    {"highbyte", "highbyte.u:2: parse error at `\351' (parse error, expecting `';'' or `','')\n", 1,
+     0, "A B", nullptr},
     // An entry's own indication wins over the enclosing one.
     {"dupfile", "dupfile.u:2: duplicate file indication\n", 1, 0, "A",
      "main extension of instance dupfile.A @ y.t | y.j\n"
@@ -57,8 +61,9 @@ const ReaderCase reader_cases[] = {
     {"strings",
      "strings.u:5: warning: unknown escape: `q'\n"
      "strings.u:8: parse error at `;' (parse error)\n"
+     "strings.u:8: parse error at `;'\n"
      "strings.u:8: parse error at `;'\n",
-     2, 1, "A B C D",
+     3, 1, "A B C D",
      "main extension of instance strings.A @ a\"b.t | a\"b.j\n"
      "main extension of class strings.A @ a\"b.t | a\"b.j\n"
      "main extension of instance strings.B @ multi\nline.t | multi\nline.j\n"
@@ -68,12 +73,18 @@ const ReaderCase reader_cases[] = {
      "main extension of instance strings.D @ e.t | e.j\n"
      "main extension of class strings.D @ e.t | e.j\n"},
     // A NUL byte is a stray byte, not the end of the file.
-    {"nul", "nul.u:2: parse error at `' (parse error, expecting `';'' or `',''')\n", 1, 0, "A B",
+    {"nul", "nul.u:2: parse error at `' (parse error, expecting `';'' or `','')\n", 1, 0, "A B",
      nullptr},
     {"trailing", "trailing.u:3: parse error at `junk' (parse error, expecting `$')\n", 1, 0, "A",
      nullptr},
-    // Nothing can recover before the unit's name.
-    {"badhead", "badhead.u:1: parse error at `;' (parse error, expecting `IDENTIFIER')\n", 1, 0,
+    // No ";" after the unit's name; the unit is made as soon as its name is read.
+    {"badhead",
+     "badhead.u:1: parse error at `;' (parse error)\n"
+     "badhead.u:1: parse error at `;'\n"
+     "badhead.u:1: parse error at `;'\n",
+     3, 0, "A", nullptr},
+    // Nothing recovers before the unit's name: no unit.
+    {"badname", "badname.u:1: parse error at `;' (parse error, expecting `IDENTIFIER')\n", 1, 0,
      nullptr, nullptr},
     {"badentry",
      "badentry.u:2: parse error at `1' (parse error, expecting `IDENTIFIER')\n"
@@ -83,7 +94,7 @@ const ReaderCase reader_cases[] = {
     {"classes", "classes.u:2: parse error at `class' (parse error, expecting `IDENTIFIER')\n", 1, 0,
      "classes unitx end_", nullptr},
     // A hyphen inside an identifier, not at its end.
-    {"hyphen", "hyphen.u:2: parse error at `-' (parse error, expecting `';'' or `',''')\n", 1, 0,
+    {"hyphen", "hyphen.u:2: parse error at `-' (parse error, expecting `';'' or `','')\n", 1, 0,
      "a-b x--y_1 c", nullptr},
 };
 
@@ -111,8 +122,9 @@ TEST_P(Reader, DiagnosticsAndDeclarations) {
     }
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(dump_classes(unit), c.classes);
-    if (c.extensions)
+    if (c.extensions) {
         EXPECT_EQ(dump_extensions(unit), c.extensions);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(UnitFiles, Reader, ::testing::ValuesIn(reader_cases),

@@ -26,8 +26,7 @@ namespace unit_test {
 inline ZSString* S(const char* s) { return ZSString::stringWithCString(s); }
 
 inline std::string str(ZSObject* o) {
-    if (!o)
-        return "nil";
+    if (!o) return "nil";
     ZSString* s = static_cast<ZSString*>(formac(nullptr, "%@", o));
     return std::string(s->cString() ? s->cString() : "", size_t(s->length()));
 }
@@ -131,8 +130,7 @@ inline std::string dump_classes(VNKUnit* unit) {
     ZSVector* all = vnk_all_instances();
     for (int i = 0; i < all->length(); ++i) {
         VNKMeta* m = static_cast<VNKMeta*>(all->_elementAtIndex(i));
-        if (m->unit() == unit)
-            out += (out.empty() ? "" : " ") + str(m->vnkName()->internal());
+        if (m->unit() == unit) out += (out.empty() ? "" : " ") + str(m->vnkName()->internal());
     }
     return out;
 }
