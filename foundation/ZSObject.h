@@ -119,6 +119,9 @@ public:
     virtual bool subroutinep() const { return false; }
     virtual bool symbolp() const { return false; }
 
+    // Sequences answer a new enumerator over their elements; other objects null.
+    virtual ZSEnumerator* enumerator();
+
     // Errors signal the condition `error` and do not return; warnings write a
     // line on the standard error stream and answer the receiver.
     template <class... A> [[noreturn]] void error(const char* fmt, const A&... args) {
