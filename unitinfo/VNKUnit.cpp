@@ -1,0 +1,471 @@
+#include "unitinfo/VNKUnit.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/ZSCons.h"
+#include "foundation/ZSDictionary.h"
+#include "foundation/ZSSet.h"
+#include "foundation/ZSString.h"
+#include "foundation/ZSVector.h"
+#include "unitinfo/VNKExtension.h"
+#include "unitinfo/VNKMeta.h"
+#include "unitinfo/diagnostics.h"
+#include "unitinfo/unit_reader.h"
+#include "unitinfo/utilities.h"
+
+ZS_DEFINE_CLASS(VNKUnit);
+
+int vnk_unit_mark = 0;
+VNKUnit* single_unit = nullptr;
+VNKUnitAcceptor* vnk_acceptor = nullptr;
+
+static ZSDictionary* units = nullptr;
+static ZSDictionary* instances_by_name = nullptr;
+// The names of the units whose files were read since the current load
+// began; the newest is the last.
+static ZSVector* pending_units = nullptr;
+// The names whose unit files are being read: a file that does not define its
+// unit and uses it again must not be read again.
+static ZSVector* searching_units = nullptr;
+
+static ZSDictionary* locked_dictionary(ZSDictionary*& d) {
+    if (!d) {
+        d = ZSDictionary::dictionary();
+        d->gcLock();
+    }
+    return d;
+}
+
+static ZSVector* locked_vector(ZSVector*& v) {
+    if (!v) {
+        v = ZSVector::vector();
+        v->gcLock();
+    }
+    return v;
+}
+
+ZSDictionary* vnk_units() { return locked_dictionary(units); }
+ZSDictionary* vnk_instances_by_name() { return locked_dictionary(instances_by_name); }
+
+static bool string_in(ZSVector* v, ZSString* name) {
+    for (int i = 0; v && i < v->length(); ++i)
+        if (v->_elementAtIndex(i)->compare(name) == 0) return true;
+    return false;
+}
+
+// --- The acceptor at the start of a unit file ---------------------------------
+
+namespace {
+
+[[noreturn]] void acceptor_misused(const char* operation) {
+    internal_error("unit acceptor: `%s' before the unit", operation);
+    abort();
+}
+
+// Makes the unit named by the file's header; nothing else comes before it.
+struct VNKUnitClassAcceptor final : VNKUnitAcceptor {
+    VNKUnitAcceptor* startUnitNamed(ZSString* name) override;
+    VNKUnitAcceptor* usesUnit(ZSString*) override { acceptor_misused("usesUnit"); }
+    VNKUnitAcceptor* classInFilePosing(ZSString*, ZSString*, ZSCons*) override {
+        acceptor_misused("classInFilePosing");
+    }
+    VNKUnitAcceptor* extensionInFileOfClassInUnitPosing(ZSString*, ZSString*, ZSString*, ZSString*,
+                                                        ZSCons*) override {
+        acceptor_misused("extensionInFileOfClassInUnitPosing");
+    }
+    VNKUnitAcceptor* endUnit() override { return this; }
+};
+
+// Takes the declarations of a unit file whose unit is registered already:
+// they are dropped, the registered unit stays as it is.
+struct VNKIgnoringAcceptor final : VNKUnitAcceptor {
+    VNKUnitAcceptor* startUnitNamed(ZSString*) override { acceptor_misused("startUnitNamed"); }
+    VNKUnitAcceptor* usesUnit(ZSString*) override { return this; }
+    VNKUnitAcceptor* classInFilePosing(ZSString*, ZSString*, ZSCons*) override { return this; }
+    VNKUnitAcceptor* extensionInFileOfClassInUnitPosing(ZSString*, ZSString*, ZSString*, ZSString*,
+                                                        ZSCons*) override {
+        return this;
+    }
+    VNKUnitAcceptor* endUnit() override;
+};
+
+VNKUnitClassAcceptor class_acceptor;
+VNKIgnoringAcceptor ignoring_acceptor;
+
+VNKUnitAcceptor* VNKUnitClassAcceptor::startUnitNamed(ZSString* name) {
+    if (VNKUnit::unitNamed(name)) {
+        ::error("attempt to redefine unit `%@'", name);
+        return &ignoring_acceptor;
+    }
+    ZSString* dir = nullptr;
+    if (ZSString* file = static_cast<ZSString*>(current_file_name)) {
+        const char* s = file->cString();
+        const char* slash = strrchr(s, '/');
+        if (slash) dir = ZSString::stringWithCString(s, int(slash - s));
+    }
+    return VNKUnit::unitWithName(name, dir);
+}
+
+VNKUnitAcceptor* VNKIgnoringAcceptor::endUnit() { return &class_acceptor; }
+
+} // namespace
+
+VNKUnitAcceptor* const vnk_unit_class_acceptor = &class_acceptor;
+
+// --- Loading ------------------------------------------------------------------
+
+VNKUnit* vnk_load_unit(ZSString* name) {
+    VNKUnit* unit = VNKUnit::findUnitNamed(name);
+    ZSVector* pending = locked_vector(pending_units);
+    while (pending->length() > 0) {
+        ZSString* next = static_cast<ZSString*>(pending->_elementAtIndex(pending->length() - 1));
+        pending->removeElementsFromIndex(pending->length() - 1, 1);
+        if (VNKUnit* u = VNKUnit::unitNamed(next)) u->resolvePosing();
+    }
+    return unit;
+}
+
+VNKUnit* VNKUnit::findUnitNamed(ZSString* name) {
+    if (VNKUnit* unit = unitNamed(name)) return unit;
+    ZSVector* searching = locked_vector(searching_units);
+    if (string_in(searching, name)) return nullptr;
+    searching->addElement(name);
+    searchUnit(name, vnk_load_path);
+    searching->removeElementsFromIndex(searching->length() - 1, 1);
+    return unitNamed(name);
+}
+
+VNKUnit* VNKUnit::searchUnit(ZSString* name, ZSVector* path) {
+    ZSString* filename = nullptr;
+    if (vnk_read_unit_file(name, path, nullptr, vnk_unit_class_acceptor, &filename) < 0)
+        return nullptr;
+    VNKUnit* unit = unitNamed(name);
+    if (!unit) ::error("`%@' fails to define the unit `%@'", filename, name);
+    return unit;
+}
+
+int vnk_read_unit_file(ZSString* name, ZSVector* path, ZSString* extra, VNKUnitAcceptor* acceptor,
+                       ZSString** filename) {
+    ZSLocal<ZSString> file(vnk_format("%@.u", name));
+    if (ZSString* found = vnk_search_file(file, path, name, extra)) file = found;
+    if (filename) *filename = file;
+    FILE* f = fopen(file->cString(), "r");
+    if (!f) {
+        ::error("%@: %s", file.get(), strerror(errno));
+        return -1;
+    }
+    int result = vnk_parse_unit_stream(f, file, acceptor);
+    if (fclose(f) != 0) ::warning("%@: close: %s", file.get(), strerror(errno));
+    locked_vector(pending_units)->addElement(name);
+    return result;
+}
+
+int vnk_parse_unit_stream(FILE* file, ZSString* filename, VNKUnitAcceptor* acceptor) {
+    VNKUnitAcceptor* saved = vnk_acceptor;
+    int result;
+    {
+        VNKFileReading reading(filename);
+        vnk_acceptor = acceptor;
+        vnk_unit_parse_file(file);
+        result = error_count > 0 ? -1 : 0;
+    }
+    vnk_acceptor = saved;
+    return result;
+}
+
+// --- Registry -----------------------------------------------------------------
+
+VNKUnit* VNKUnit::unitNamed(ZSString* name) {
+    return static_cast<VNKUnit*>(vnk_units()->objectForKey(name));
+}
+
+VNKUnit* VNKUnit::unitWithName(ZSString* name, ZSString* directory) {
+    VNKUnit* unit = gcAlloc<VNKUnit>()->initWithName(name, directory);
+    vnk_units()->setObject(unit, name);
+    return unit;
+}
+
+ZSVector* VNKUnit::instancesNamed(ZSString* name) {
+    return static_cast<ZSVector*>(vnk_instances_by_name()->objectForKey(name));
+}
+
+VNKUnit* VNKUnit::initWithName(ZSString* name, ZSString* directory) {
+    VNKEntity::initWithName(VNKName::nameWithInternal(name));
+    dir_.set(this, directory);
+    files_.set(this, ZSDictionary::dictionary());
+    instances_.set(this, ZSDictionary::dictionary());
+    extensions_.set(this, ZSVector::vector());
+    units_used_.set(this, ZSVector::vector());
+    return this;
+}
+
+ZSEnumerator* VNKUnit::files() const { return files_->valueEnumerator(); }
+ZSEnumerator* VNKUnit::extensions() const { return extensions_->enumerator(); }
+ZSEnumerator* VNKUnit::instances() const { return instances_->valueEnumerator(); }
+
+VNKFile* VNKUnit::fileNamed(ZSString* name) {
+    return fileWithKey(vnk_strip_extension(name->basename()));
+}
+
+VNKFile* VNKUnit::fileWithKey(ZSString* key) {
+    return static_cast<VNKFile*>(files_->objectForKey(key));
+}
+
+void VNKUnit::addExtension(VNKExtension* extension) { extensions_->addElement(extension); }
+
+VNKInstance* VNKUnit::instanceNamed(ZSString* name) {
+    return static_cast<VNKInstance*>(instances_->objectForKey(name));
+}
+
+VNKInstance* VNKUnit::findInstanceNamed(ZSString* name) {
+    return findInstanceNamed(name, ++vnk_unit_mark);
+}
+
+VNKInstance* VNKUnit::findInstanceNamed(ZSString* name, int generation) {
+    if (mark == generation) return nullptr;
+    mark = generation;
+    if (VNKInstance* own = instanceNamed(name)) return own;
+    VNKInstance* found = nullptr;
+    for (int i = 0; i < units_used_->length(); ++i) {
+        VNKUnit* used = static_cast<VNKUnit*>(units_used_->_elementAtIndex(i));
+        VNKInstance* meta = used->findInstanceNamed(name, generation);
+        if (!meta) continue;
+        if (found) {
+            ::error("ambiguous reference to %@", name);
+            return nullptr;
+        }
+        found = meta;
+    }
+    return found;
+}
+
+void VNKUnit::addInstance(VNKInstance* instance) {
+    ZSString* name = instance->vnkName()->internal();
+    instances_->setObject(instance, name);
+    ZSVector* same = instancesNamed(name);
+    if (!same) {
+        same = ZSVector::vector();
+        vnk_instances_by_name()->setObject(same, name);
+    }
+    same->addElement(instance);
+}
+
+VNKInstance* VNKUnit::metaWithName(ZSString* name) {
+    if (VNKInstance* existing = instanceNamed(name)) {
+        ::error("attempt to add duplicate class `%@' to unit `%@'", name, vnkName()->internal());
+        return existing;
+    }
+    VNKInstance* instance = VNKMeta::instanceAndClassWithName(name, this);
+    addInstance(instance);
+    return instance;
+}
+
+bool VNKUnit::dependsOn(VNKUnit* unit) { return dependsOn(unit, ++vnk_unit_mark); }
+
+bool VNKUnit::dependsOn(VNKUnit* unit, int generation) {
+    if (mark == generation) return false;
+    mark = generation;
+    if (this == unit) return true;
+    for (int i = 0; i < units_used_->length(); ++i) {
+        VNKUnit* used = static_cast<VNKUnit*>(units_used_->_elementAtIndex(i));
+        if (used == unit || used->dependsOn(unit, generation)) return true;
+    }
+    return false;
+}
+
+ZSCons* VNKUnit::orderedUnits(ZSCons* list) { return orderedUnits(list, ++vnk_unit_mark); }
+
+ZSCons* VNKUnit::orderedUnits(ZSCons* list, int generation) {
+    if (mark == generation) return list;
+    mark = generation;
+    ZSLocal<ZSCons> result(list);
+    for (int i = 0; i < units_used_->length(); ++i)
+        result = static_cast<VNKUnit*>(units_used_->_elementAtIndex(i))
+                     ->orderedUnits(result.get(), generation);
+    ZSCons* cell = ZSCons::cons(this, nullptr);
+    if (!result) return cell;
+    result->nconc(cell);
+    return result;
+}
+
+void VNKUnit::addSuperReferenceFrom(VNKMeta* from, VNKMeta* to) {
+    if (!super_refs_) super_refs_.set(this, ZSDictionary::dictionary());
+    ZSSet* set = static_cast<ZSSet*>(super_refs_->objectForKey(from));
+    if (!set) {
+        set = ZSSet::set();
+        super_refs_->setObject(set, from);
+    }
+    set->addElement(to);
+}
+
+// --- Posing -------------------------------------------------------------------
+
+static ZSString* unit_name(VNKMeta* meta) { return meta->unit()->vnkName()->internal(); }
+static ZSString* meta_name(VNKMeta* meta) { return meta->vnkName()->internal(); }
+
+// A meta poses as at most one other, and a poser chain must not lead back to
+// itself: such a request is reported and skipped.
+static bool posing_allowed(VNKMeta* poser, VNKMeta* posed) {
+    if (poser->posed()) {
+        ::error("%@.%@ cannot pose as %@.%@: it already poses as %@.%@", unit_name(poser),
+                meta_name(poser), unit_name(posed), meta_name(posed), unit_name(poser->posed()),
+                meta_name(poser->posed()));
+        return false;
+    }
+    for (VNKMeta* m = posed; m; m = m->poser())
+        if (poser->posingChainHolds(m)) {
+            ::error("%@.%@ posing %@.%@ makes a posing cycle", unit_name(poser), meta_name(poser),
+                    unit_name(posed), meta_name(posed));
+            return false;
+        }
+    return true;
+}
+
+void VNKUnit::append_poser(VNKMeta* poser, VNKMeta* posed) {
+    posed->setPoser(poser);
+    ZSCons* cell = ZSCons::cons(ZSCons::cons(poser, posed), nullptr);
+    if (posers_)
+        posers_->nconc(cell);
+    else
+        posers_.set(this, cell);
+}
+
+void VNKUnit::resolvePosing() {
+    while (ZSCons* request = posing_) {
+        posing_.set(this, zs_cast<ZSCons>(request->cdr.get()));
+        ZSCons* entry = static_cast<ZSCons*>(request->car.get());
+        VNKMeta* poser = static_cast<VNKExtension*>(entry->car.get())->meta();
+        for (ZSCons* names = zs_cast<ZSCons>(entry->cdr.get()); names;
+             names = zs_cast<ZSCons>(names->cdr.get())) {
+            ZSString* unitName = nullptr;
+            ZSString* className;
+            if (ZSCons* pair = zs_cast<ZSCons>(names->car.get())) {
+                unitName = static_cast<ZSString*>(pair->car.get());
+                className = static_cast<ZSString*>(pair->cdr.get());
+            } else {
+                className = static_cast<ZSString*>(names->car.get());
+            }
+            VNKInstance* posed =
+                vnk_resolve_meta_reference(unitName, this, instancesNamed(className));
+            if (!posed || !posing_allowed(poser, posed)) continue;
+            if (poser->poser()) {
+                VNKMeta* end = poser->posedSelf();
+                ::warning("%@.%@ posing %@.%@ actually poses %@.%@", unit_name(posed),
+                          meta_name(posed), unit_name(poser), meta_name(poser), unit_name(end),
+                          meta_name(end));
+            }
+            append_poser(poser, posed);
+            append_poser(poser->itsClass(), posed->itsClass());
+        }
+    }
+}
+
+// --- The acceptor -------------------------------------------------------------
+
+VNKUnitAcceptor* VNKUnit::startUnitNamed(ZSString*) { acceptor_misused("startUnitNamed"); }
+
+VNKUnitAcceptor* VNKUnit::usesUnit(ZSString* name) {
+    VNKUnit* used = findUnitNamed(name);
+    if (used) {
+        units_used_->addElement(used);
+        if (used->dependsOn(this))
+            ::error("circular dependency between units `%@' and `%@'", vnkName()->internal(), name);
+    }
+    return this;
+}
+
+VNKUnitAcceptor* VNKUnit::classInFilePosing(ZSString* cls, ZSString* file, ZSCons* posing) {
+    return extensionInFileOfClassInUnitPosing(nullptr, file, cls, vnkName()->internal(), posing);
+}
+
+VNKUnitAcceptor* VNKUnit::extensionInFileOfClassInUnitPosing(ZSString* extension, ZSString* file,
+                                                             ZSString* cls, ZSString* unit,
+                                                             ZSCons* posing) {
+    if (unit && !unitNamed(unit)) {
+        ::error("unknown unit `%@'", unit);
+        return this;
+    }
+    ZSString* key;
+    ZSString* implementation;
+    if (file) {
+        key = vnk_strip_extension(file->basename());
+        implementation = file;
+    } else {
+        key = extension ? extension : cls;
+        implementation = vnk_format("%@t", key);
+    }
+    // Looked up by the key itself: a dotted key must not be stripped again.
+    VNKFile* f = fileWithKey(key);
+    if (!f) {
+        ZSString* interface =
+            dir_ ? vnk_format("%@/%@.j", dir_.get(), key) : vnk_format("%@.j", key);
+        f = VNKFile::fileWithName(VNKName::nameWithInternal(implementation, interface), this);
+        files_->setObject(f, key);
+    }
+    VNKMeta* meta = vnk_resolve_meta_reference(unit, this, instancesNamed(cls));
+    if (!extension && meta && meta->mainExtension() && meta->unit() == this) {
+        ::error("attempt to redefine class `%@' in `%@'", cls, file);
+        ::note("class `%@' already defined in `%@'", cls,
+               meta->mainExtension()->container()->interfaceFilename());
+        return this;
+    }
+    if (extension && meta) {
+        if (VNKExtension* existing = meta->extensionNamed(extension)) {
+            ::error("attempt to redefine %@(%@) in `%@'", cls, extension, file);
+            ::note("%@(%@) already defined in `%@'", cls, extension,
+                   existing->container()->interfaceFilename());
+            return this;
+        }
+    }
+    if (!meta) meta = metaWithName(cls);
+    VNKExtension* instanceSide = VNKExtension::extensionWithName(extension, f, meta);
+    VNKExtension::extensionWithName(extension, f, meta->itsClass());
+    if (posing) posing_.set(this, ZSCons::cons(ZSCons::cons(instanceSide, posing), posing_.get()));
+    return this;
+}
+
+VNKUnitAcceptor* VNKUnit::endUnit() { return vnk_unit_class_acceptor; }
+
+void VNKUnit::gcReference() {
+    dir_.mark();
+    files_.mark();
+    instances_.mark();
+    extensions_.mark();
+    units_used_.mark();
+    posing_.mark();
+    posers_.mark();
+    super_refs_.mark();
+    Super::gcReference();
+}
+
+// --- Class-name resolution ----------------------------------------------------
+
+VNKInstance* vnk_resolve_meta_reference(ZSString* unitName, VNKUnit* unit, ZSVector* candidates) {
+    VNKUnit* in = unit;
+    if (unitName) {
+        in = VNKUnit::unitNamed(unitName);
+        if (!in) ::error("no known unit: `%@'", unitName);
+    }
+    if (!candidates || candidates->length() == 0) return nullptr;
+    VNKInstance* first = static_cast<VNKInstance*>(candidates->_elementAtIndex(0));
+    if (candidates->length() == 1) return !unitName || first->unit() == in ? first : nullptr;
+    if (!in) return nullptr;
+    if (unitName) return in->instanceNamed(first->vnkName()->internal());
+    return unit->findInstanceNamed(first->vnkName()->internal());
+}
+
+VNKMeta* vnk_find_meta(ZSString* unitName, ZSString* className, bool classSide) {
+    VNKUnit* unit = VNKUnit::unitNamed(unitName);
+    if (!unit) {
+        ::error("no unit `%@'", unitName);
+        return nullptr;
+    }
+    VNKInstance* instance = unit->instanceNamed(className);
+    if (!instance) {
+        ::error("no class `%@.%@'", unitName, className);
+        return nullptr;
+    }
+    return classSide ? instance->itsClass() : instance;
+}

@@ -1,0 +1,123 @@
+// Units: the registry, the loading of unit files along the load path, the
+// acceptor that records what a unit file declares, posing resolution and
+// the unit-level queries.
+#pragma once
+
+#include <cstdio>
+
+#include "unitinfo/VNKEntity.h"
+
+class ZSCons;
+class ZSDictionary;
+class ZSEnumerator;
+class ZSSet;
+class VNKInstance;
+
+// What the unit-file parser hands each declaration to. Each operation answers
+// the acceptor for what follows in the file.
+class VNKUnitAcceptor {
+public:
+    virtual VNKUnitAcceptor* startUnitNamed(ZSString* name) = 0;
+    virtual VNKUnitAcceptor* usesUnit(ZSString* name) = 0;
+    virtual VNKUnitAcceptor* classInFilePosing(ZSString* cls, ZSString* file, ZSCons* posing) = 0;
+    virtual VNKUnitAcceptor* extensionInFileOfClassInUnitPosing(ZSString* extension, ZSString* file,
+                                                                ZSString* cls, ZSString* unit,
+                                                                ZSCons* posing) = 0;
+    virtual VNKUnitAcceptor* endUnit() = 0;
+
+protected:
+    ~VNKUnitAcceptor() = default;
+};
+
+// The acceptor at the start of every unit file (it makes the unit), and the
+// one receiving the declarations of the unit file being parsed.
+extern VNKUnitAcceptor* const vnk_unit_class_acceptor;
+extern VNKUnitAcceptor* vnk_acceptor;
+
+// The registry (unit name -> unit), the instance metas of each class name in
+// all units, and the generation counter of unit walks.
+ZSDictionary* vnk_units();
+ZSDictionary* vnk_instances_by_name();
+extern int vnk_unit_mark;
+// With -1: the unit whose name goes into selector, argument-type and super
+// reference names.
+extern VNKUnit* single_unit;
+
+class VNKUnit : public VNKEntity, public VNKUnitAcceptor {
+    ZS_CLASS(VNKUnit, VNKEntity)
+public:
+    ZSRef<ZSString> dir_;
+    ZSRef<ZSDictionary> files_;
+    ZSRef<ZSDictionary> instances_;
+    ZSRef<ZSVector> extensions_;
+    ZSRef<ZSVector> units_used_;
+    ZSRef<ZSCons> posing_;
+    ZSRef<ZSCons> posers_;
+    ZSRef<ZSDictionary> super_refs_;
+    int mark = 0;
+
+    // The registered unit, else the unit read from its file along the load
+    // path (as far as it was read), else null.
+    static VNKUnit* findUnitNamed(ZSString* name);
+    static VNKUnit* searchUnit(ZSString* name, ZSVector* path);
+    static VNKUnit* unitNamed(ZSString* name);
+    static VNKUnit* unitWithName(ZSString* name, ZSString* directory);
+    static ZSVector* instancesNamed(ZSString* name);
+
+    VNKUnit* initWithName(ZSString* name, ZSString* directory);
+
+    ZSString* directory() const { return dir_; }
+    ZSVector* unitsUsed() const { return units_used_; }
+    ZSCons* posers() const { return posers_; }
+    ZSDictionary* superReferences() const { return super_refs_; }
+    ZSEnumerator* files() const;
+    ZSEnumerator* extensions() const;
+    ZSEnumerator* instances() const;
+
+    // The file whose key is the name's base name without its extension.
+    VNKFile* fileNamed(ZSString* name);
+    VNKFile* fileWithKey(ZSString* key);
+    void addExtension(VNKExtension* extension);
+    VNKInstance* instanceNamed(ZSString* name);
+    VNKInstance* findInstanceNamed(ZSString* name);
+    VNKInstance* findInstanceNamed(ZSString* name, int generation);
+    void addInstance(VNKInstance* instance);
+    VNKInstance* metaWithName(ZSString* name);
+    bool dependsOn(VNKUnit* unit);
+    bool dependsOn(VNKUnit* unit, int generation);
+    ZSCons* orderedUnits(ZSCons* list);
+    ZSCons* orderedUnits(ZSCons* list, int generation);
+    void addSuperReferenceFrom(VNKMeta* from, VNKMeta* to);
+    void resolvePosing();
+
+    ZSString* outputDefinitionName();
+
+    // The acceptor.
+    VNKUnitAcceptor* startUnitNamed(ZSString* name) override;
+    VNKUnitAcceptor* usesUnit(ZSString* name) override;
+    VNKUnitAcceptor* classInFilePosing(ZSString* cls, ZSString* file, ZSCons* posing) override;
+    VNKUnitAcceptor* extensionInFileOfClassInUnitPosing(ZSString* extension, ZSString* file,
+                                                        ZSString* cls, ZSString* unit,
+                                                        ZSCons* posing) override;
+    VNKUnitAcceptor* endUnit() override;
+
+    void gcReference() override;
+
+private:
+    // Sets the poser of the posed meta and records the pair in posers.
+    void append_poser(VNKMeta* poser, VNKMeta* posed);
+};
+
+// Loads a unit and what it uses, then resolves the posing requests of every
+// unit file read meanwhile. Answers the unit or null.
+VNKUnit* vnk_load_unit(ZSString* name);
+// Reads NAME.u found along the path; *filename receives the name used.
+// Answers -1 when the file could not be opened or had errors, else 0.
+int vnk_read_unit_file(ZSString* name, ZSVector* path, ZSString* extra, VNKUnitAcceptor* acceptor,
+                       ZSString** filename);
+// The per-file protocol around the parse of one open unit file.
+int vnk_parse_unit_stream(FILE* file, ZSString* filename, VNKUnitAcceptor* acceptor);
+// The class meant by a possibly unit-qualified name among the candidates.
+VNKInstance* vnk_resolve_meta_reference(ZSString* unitName, VNKUnit* unit, ZSVector* candidates);
+// UNIT's own class NAME (its class side with classSide), or null, reported.
+VNKMeta* vnk_find_meta(ZSString* unitName, ZSString* className, bool classSide);

@@ -1,0 +1,211 @@
+/* The unit-file parser: LALR(1), reentrant (a file read for `uses' is parsed
+   while the using file waits in the middle of a reduction). Declarations go
+   straight to the current acceptor; no tree is built. */
+
+%code requires {
+#include "unitinfo/unit_reader.h"
+}
+
+%code {
+#include <cstring>
+#include <string>
+
+#include "foundation/ZSCons.h"
+#include "foundation/ZSString.h"
+#include "unitinfo/VNKUnit.h"
+#include "unitinfo/diagnostics.h"
+
+int vnk_unit_lex(ZSObject** lval, VNKUnitParse* ctx);
+static void vnk_unit_error(VNKUnitParse* ctx, const char* msg);
+
+// The old parsers' stack limits: 200 entries at first, doubling, 10000 at most.
+#define YYINITDEPTH 200
+#define YYMAXDEPTH 10000
+
+static ZSString* as_string(ZSObject* o) { return static_cast<ZSString*>(o); }
+}
+
+%define api.pure full
+%define api.prefix {vnk_unit_}
+%define api.token.prefix {TOK_}
+%define api.value.type {ZSObject*}
+%define parse.error custom
+%param {VNKUnitParse* ctx}
+/* A "," after a posing list continues the posing list (shift). */
+%expect 1
+
+%token CLASS END EXTENSION _FILE UNIT USES POSING STRING_CST IDENTIFIER
+%token ';' '{' '}' ',' '(' ')' '.'
+
+%%
+
+file
+    : unit
+    ;
+
+unit
+    : UNIT IDENTIFIER
+        { vnk_acceptor = vnk_acceptor->startUnitNamed(as_string($2)); }
+      complete_decl_list END
+        { vnk_acceptor = vnk_acceptor->endUnit(); }
+      ';'
+    ;
+
+complete_decl_list
+    : complete_decl_list_entry
+    | complete_decl_list complete_decl_list_entry
+    ;
+
+complete_decl_list_entry
+    : decl_list_entry
+        { ctx->enclosing = nullptr; }
+    | enclosing_file_indication '{' plain_decl_list '}'
+        { ctx->enclosing = nullptr; }
+    ;
+
+plain_decl_list
+    : plain_decl_list_entry
+    | plain_decl_list plain_decl_list_entry
+    ;
+
+decl_list_entry
+    : enclosing_file_indication plain_decl_list_entry
+    | USES uses_list ';'
+    | error
+        { error("parse error at `%s'", ctx->token_text); }
+    ;
+
+plain_decl_list_entry
+    : CLASS class_list ';'
+    | EXTENSION extension_list ';'
+    ;
+
+enclosing_file_indication
+    : file_indication_opt
+        { ctx->enclosing = $1; }
+    ;
+
+class_list
+    : class_list_entry
+    | class_list ',' class_list_entry
+    ;
+
+class_list_entry
+    : IDENTIFIER posing_opt file_indication_opt
+        {
+            vnk_acceptor = vnk_acceptor->classInFilePosing(as_string($1), as_string($3),
+                                                           zs_cast<ZSCons>($2));
+        }
+    | error
+    ;
+
+extension_list
+    : extension_list_entry
+    | extension_list ',' extension_list_entry
+    ;
+
+extension_list_entry
+    : qualified_identifier '(' IDENTIFIER ')' posing_opt file_indication_opt
+        {
+            ZSString* cls;
+            ZSString* unit = nullptr;
+            if (ZSCons* pair = zs_cast<ZSCons>($1)) {
+                unit = as_string(pair->car.get());
+                cls = as_string(pair->cdr.get());
+            } else {
+                cls = as_string($1);
+            }
+            vnk_acceptor = vnk_acceptor->extensionInFileOfClassInUnitPosing(
+                as_string($3), as_string($6), cls, unit, zs_cast<ZSCons>($5));
+        }
+    | error
+    ;
+
+qualified_identifier
+    : IDENTIFIER
+        { $$ = $1; }
+    | IDENTIFIER '.' IDENTIFIER
+        { $$ = ZSCons::cons($1, $3); }
+    ;
+
+posing_opt
+    : %empty
+        { $$ = nullptr; }
+    | POSING posed_supers
+        { $$ = $2; }
+    ;
+
+posed_supers
+    : qualified_identifier
+        { $$ = ZSCons::cons($1, nullptr); }
+    | posed_supers ',' qualified_identifier
+        {
+            ZSCons* last = static_cast<ZSCons*>($1);
+            while (ZSCons* next = zs_cast<ZSCons>(last->cdr.get()))
+                last = next;
+            last->setCdr(ZSCons::cons($3, nullptr));
+            $$ = $1;
+        }
+    ;
+
+file_indication_opt
+    : %empty
+        { $$ = ctx->enclosing; }
+    | _FILE STRING_CST
+        {
+            if (ctx->enclosing)
+                error("duplicate file indication");
+            $$ = $2;
+        }
+    ;
+
+uses_list
+    : uses_list_entry
+    | uses_list ',' uses_list_entry
+    ;
+
+uses_list_entry
+    : IDENTIFIER
+        { vnk_acceptor = vnk_acceptor->usesUnit(as_string($1)); }
+    ;
+
+%%
+
+// Token names as the messages print them: the end of input is "$", the
+// others as declared ('x' for a single byte).
+static const char* token_name(int sym) {
+    return sym == YYSYMBOL_YYEOF ? "$" : yysymbol_name(yysymbol_kind_t(sym));
+}
+
+// "parse error", and when at most four tokens have an action in the state
+// where the error was found, ", expecting `A' or `B'..." in token order.
+static int yyreport_syntax_error(const yypcontext_t* yyctx, VNKUnitParse* ctx) {
+    std::string msg = "parse error";
+    int yyn = yypact[+*yyctx->yyssp];
+    if (!yypact_value_is_default(yyn)) {
+        int expected[YYNTOKENS];
+        int count = 0;
+        int begin = yyn < 0 ? -yyn : 0;
+        int end = YYLAST - yyn + 1 < YYNTOKENS ? YYLAST - yyn + 1 : YYNTOKENS;
+        for (int x = begin; x < end; ++x)
+            if (yycheck[x + yyn] == x && x != YYSYMBOL_YYerror)
+                expected[count++] = x;
+        if (count < 5)
+            for (int i = 0; i < count; ++i) {
+                msg += i == 0 ? ", expecting `" : " or `";
+                msg += token_name(expected[i]);
+                msg += "'";
+            }
+    }
+    vnk_unit_parse_error(ctx, msg.c_str());
+    return 0;
+}
+
+static void vnk_unit_error(VNKUnitParse* ctx, const char* msg) {
+    // The only other message bison gives is for an exhausted stack.
+    vnk_unit_parse_error(ctx, strcmp(msg, "memory exhausted") == 0 ? "parser stack overflow" : msg);
+}
+
+void vnk_unit_parse_error(VNKUnitParse* ctx, const char* msg) {
+    error("parse error at `%s' (%s)", ctx->token_text, msg);
+}

@@ -1,0 +1,28 @@
+// The unit-file reader: scanner and parser of one unit file.
+#pragma once
+
+#include <cstdio>
+
+class ZSObject;
+
+// The state of one parse. Each parse has its own scanner, so a unit file
+// read for `uses' leaves the using file's scanner exactly where it was.
+struct VNKUnitParse {
+    void* scanner = nullptr;
+    // The file indication written before a braced group or a single entry;
+    // cleared after each complete entry.
+    ZSObject* enclosing = nullptr;
+    // The text of the token scanned last (empty at the end of input).
+    const char* token_text = "";
+    int comment_line = 0;
+};
+
+// Parses one unit file from an open file, declarations going to
+// vnk_acceptor. Answers 0 on success, 1 after an unrecovered parse error, 2
+// when the parser's stack overflowed.
+int vnk_unit_parse_file(FILE* file);
+// The next token number (0 at the end of input) and its value.
+int vnk_unit_lex(ZSObject** lval, VNKUnitParse* ctx);
+int vnk_unit_parse(VNKUnitParse* ctx);
+// Reports the counted error "parse error at `TOKEN' (MESSAGE)".
+void vnk_unit_parse_error(VNKUnitParse* ctx, const char* msg);

@@ -1,0 +1,157 @@
+#include "unitinfo/utilities.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "foundation/ZSStream.h"
+#include "foundation/ZSString.h"
+#include "foundation/ZSVector.h"
+#include "unitinfo/VNKExtension.h"
+#include "unitinfo/VNKMeta.h"
+#include "unitinfo/VNKUnit.h"
+#include "unitinfo/diagnostics.h"
+
+ZSVector* vnk_load_path = nullptr;
+
+void vnk_extend_load_path(ZSVector* directories) {
+    for (int i = 0; i < directories->length(); ++i)
+        vnk_load_path->addElement(directories->_elementAtIndex(i));
+}
+
+void vnk_clear_load_path() {
+    ZSVector* path = ZSVector::vector();
+    path->gcLock();
+    if (vnk_load_path) vnk_load_path->gcUnlock();
+    vnk_load_path = path;
+}
+
+ZSString* vnk_search_file(ZSString* file, ZSVector* path, ZSString* subdir, ZSString* extra) {
+    if (file->_fileExistsP()) return file;
+    for (int i = 0; path && i < path->length(); ++i) {
+        ZSString* name = vnk_format("%@/%@", path->_elementAtIndex(i), file);
+        if (name->_fileExistsP()) return name;
+    }
+    if (extra) {
+        if (ZSString* found =
+                vnk_search_file(vnk_format("%@/%@", extra, file), path, subdir, nullptr))
+            return found;
+    }
+    if (subdir) return vnk_search_file(vnk_format("%@/%@", subdir, file), path, nullptr, nullptr);
+    return nullptr;
+}
+
+ZSString* vnk_unit_file_in_directory(ZSString* directory) {
+    DIR* dir = opendir(directory->cString());
+    if (!dir) return nullptr;
+    ZSLocal<ZSString> found;
+    int clashes = 0;
+    while (struct dirent* entry = readdir(dir)) {
+        size_t n = strlen(entry->d_name);
+        if (n <= 2 || strcmp(entry->d_name + n - 2, ".u") != 0) continue;
+        if (found) {
+            if (clashes == 0) error("multiple unit files in directory `%@':", directory);
+            note("%sfound `%@'", clashes == 0 ? "" : "also ", found.get());
+            ++clashes;
+        }
+        found = ZSString::stringWithCString(entry->d_name);
+    }
+    closedir(dir);
+    if (clashes > 0) {
+        note("also found `%@'", found.get());
+        return nullptr;
+    }
+    if (!found) {
+        error("no unit file in directory `%@'", directory);
+        return nullptr;
+    }
+    return ZSString::stringWithCString(found->cString(), found->length() - 2);
+}
+
+const char* vnk_option_argument(int* index, int offset, char** argv, int argc) {
+    const char* arg = argv[*index];
+    if (arg[offset]) return arg + offset;
+    if (*index + 1 < argc && argv[*index + 1][0] != '-') return argv[++*index];
+    error("option needs argument: `%s'", arg);
+    return nullptr;
+}
+
+ZSString* vnk_strip_extension(ZSString* name) {
+    const char* s = name->cString();
+    for (int i = name->length() - 1; i >= 0; --i)
+        if (s[i] == '.') return ZSString::stringWithCString(s, i);
+    return name;
+}
+
+ZSString* vnk_c_identifier(ZSString* name) {
+    int n = name->length();
+    char* bytes = static_cast<char*>(xmalloc(size_t(n) + 1));
+    memcpy(bytes, name->cString(), size_t(n));
+    bytes[n] = 0;
+    for (int i = 0; i < n; ++i)
+        if (strchr("()-./:", bytes[i]) && bytes[i]) bytes[i] = '_';
+    return ZSString::stringWithCStringNoCopy(bytes, n);
+}
+
+ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, int* newlines) {
+    ZSMutableString* result = ZSMutableString::mutableString();
+    int count = 0;
+    for (int i = 1; i < length - 1; ++i) {
+        char c = text[i];
+        if (c != '\\') {
+            if (c == '\n') ++count;
+            result->appendCChar(c);
+            continue;
+        }
+        c = text[++i];
+        if (c == quote)
+            result->appendCChar(c);
+        else if (c == '\n')
+            ++count;
+        else if (c == '\\')
+            result->appendCChar('\\');
+        else if (c == 'f')
+            result->appendCChar('\f');
+        else if (c == 'n')
+            result->appendCChar('\n');
+        else if (c == 'r')
+            result->appendCChar('\r');
+        else if (c == 't')
+            result->appendCChar('\t');
+        else {
+            warning("unknown escape: `%c'", c);
+            result->appendCChar('\\');
+            result->appendCChar(c);
+        }
+    }
+    if (newlines) *newlines = count;
+    return result;
+}
+
+ZSFILEStream* vnk_open_output_file(ZSString* name) {
+    if (unlink(name->cString()) != 0 && errno != ENOENT) {
+        error("%@: %s", name, strerror(errno));
+        return nullptr;
+    }
+    ZSFILEStream* stream = ZSFILEStream::mutableStreamWithFileNamed(name);
+    if (!stream) {
+        error("%@: %s", name, strerror(errno));
+        return nullptr;
+    }
+    stream->gcLock();
+    return stream;
+}
+
+ZSString* vnk_meta_description(VNKMeta* meta) {
+    return vnk_format("%s %@.%@", meta->classp() ? "class" : "instance",
+                      meta->unit()->vnkName()->internal(), meta->vnkName()->internal());
+}
+
+ZSString* vnk_extension_description(VNKExtension* extension) {
+    ZSString* meta = vnk_meta_description(extension->meta());
+    ZSString* name = extension->vnkName()->internal();
+    if (!name) return vnk_format("main extension of %@", meta);
+    return vnk_format("%@(%@)", meta, name);
+}

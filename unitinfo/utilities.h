@@ -1,0 +1,58 @@
+// Small functions of the unit-information library: the load path and the
+// file search along it, option arguments, file names, C identifiers,
+// unescaping of quoted literals, output files, and the descriptions of metas
+// and extensions used in messages.
+#pragma once
+
+#include "foundation/ZSFmtArg.h"
+#include "foundation/formac.h"
+
+class ZSObject;
+class ZSString;
+class ZSMutableString;
+class ZSVector;
+class ZSFILEStream;
+class VNKMeta;
+class VNKExtension;
+
+// The directories searched for unit files, in order (locked).
+extern ZSVector* vnk_load_path;
+
+// Appends every element of the vector to the load path.
+void vnk_extend_load_path(ZSVector* directories);
+void vnk_clear_load_path();
+
+// The first existing name of: file, D/file for each directory D of the path,
+// then (with an extra directory) the search for extra/file, then (with a
+// subdirectory) the search for subdir/file. Null when none exists.
+ZSString* vnk_search_file(ZSString* file, ZSVector* path, ZSString* subdir, ZSString* extra);
+
+// The only unit file of a directory without its ".u", or null (reported).
+ZSString* vnk_unit_file_in_directory(ZSString* directory);
+
+// The argument of the option at argv[*index], whose letters take offset
+// bytes: the rest of the argument, else the next argument unless it begins
+// with "-" (then *index moves to it). Null, reported, when there is none.
+const char* vnk_option_argument(int* index, int offset, char** argv, int argc);
+
+// The string up to its last ".", or the string itself when it has none.
+ZSString* vnk_strip_extension(ZSString* name);
+// A copy with each of ( ) - . / : replaced by "_".
+ZSString* vnk_c_identifier(ZSString* name);
+// The bytes between the first and the last of text, unescaped; *newlines
+// receives the number of newlines met, raw or escaped.
+ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, int* newlines);
+
+// A new output file stream on the name (an existing file is removed first),
+// locked; null after a reported error.
+ZSFILEStream* vnk_open_output_file(ZSString* name);
+
+// "class kal.State", "instance kal.State".
+ZSString* vnk_meta_description(VNKMeta* meta);
+// "instance kal.State(Foo)", "main extension of instance kal.State".
+ZSString* vnk_extension_description(VNKExtension* extension);
+
+// A new string formatted with formac.
+template <class... A> ZSString* vnk_format(const char* fmt, const A&... args) {
+    return static_cast<ZSString*>(formac(nullptr, fmt, args...));
+}
