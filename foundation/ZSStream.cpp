@@ -78,7 +78,10 @@ ZSObject* ZSFILEStream::close() {
     if (!f) return this;
     FILE* file = f;
     f = nullptr;
-    return fclose(file) == 0 ? this : nullptr;
+    // A write that failed earlier (the C library drops what a failed flush
+    // could not write) makes the close fail too, so no lost output goes unseen.
+    bool failed = ferror(file) != 0;
+    return fclose(file) == 0 && !failed ? this : nullptr;
 }
 
 int ZSFILEStream::readBytes(int n, char* buf) {

@@ -250,7 +250,8 @@ public:
     static ZSBufferedMutableStream* streamWithStream(ZSObject* s);
 
     long _seek(long offset, int whence) override;
-    long _tell() override { return off + next; }
+    // While output is pending the position is behind it.
+    long _tell() override { return off + (buf_write_p ? num : next); }
     int writeBytes(int n, const char* src) override;
     ZSObject* flushOutput() override;
     int unreadBytes(int n, const char* src) override;

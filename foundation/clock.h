@@ -8,6 +8,7 @@
 double current_time();
 
 // The whole seconds of x (floor(x), kept within +-kTimeSplitLimit, NaN as 0)
-// and its microseconds ((x - floor(x)) * 1000000 truncated: 0 to 999999).
+// and its microseconds ((x - floor(x)) * 1000000 rounded to the nearest, 0 to
+// 999999, a full second carried into the seconds).
 constexpr time_t kTimeSplitLimit = 253402300799; // 9999-12-31 23:59:59 UTC
 void time_split(double x, time_t* seconds, long* microseconds);

@@ -176,7 +176,7 @@ ZSObject* formac_core(ZSObject* stream, const char* fmt, size_t len, ZSObject* f
             }
         }
         if (i < len && (fmt[i] == 'l' || fmt[i] == 'q')) size = fmt[i++];
-        if (i >= len) ZSObject::classInfo.error("trailing `%' in format");
+        if (i >= len) ZSObject::classInfo.error("trailing `%%' in format");
         char c = fmt[i++];
         if (c == '%') {
             out->writeBytes(1, "%");
