@@ -70,6 +70,11 @@ int ZSDate::compare(ZSObject* other) {
     return when > t ? 1 : when < t ? -1 : 0;
 }
 
+ZSObject* ZSDate::equal(ZSObject* other) {
+    ZSDate* date = zs_cast<ZSDate>(other);
+    return date && date->when == when ? this : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Printing.
 

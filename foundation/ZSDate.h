@@ -44,6 +44,10 @@ public:
     // 1, -1 or 0 as the receiver is later than, earlier than or at the
     // other date (null counts as the epoch).
     int compare(ZSObject* other) override;
+    // The receiver when the other is a date at the same time; null for any
+    // other object (null included), so that collections may compare a date
+    // with anything.
+    ZSObject* equal(ZSObject* other) override;
 
     // Quoted: (ZSDate "...") so that the reader reads it back.
     void print(ZSObject* stream, bool quoted) override;

@@ -249,6 +249,10 @@ TEST_F(DateTest, ConversionsAndComparison) {
     EXPECT_EQ(now->compare(ZSDate::dateWithInterval(now->interval())), 0);
     EXPECT_EQ(ZSDate::dateWithInterval(5)->compare(nullptr), 1);
     EXPECT_EQ(ZSDate::dateWithInterval(-5)->compare(nullptr), -1);
+    EXPECT_EQ(now->equal(ZSDate::dateWithInterval(now->interval())), now);
+    EXPECT_EQ(now->equal(ZSDate::distantPast()), nullptr);
+    EXPECT_EQ(ZSDate::distantPast()->equal(nullptr), nullptr);
+    EXPECT_EQ(now->equal(ZSNumber::numberWithInt(1)), nullptr);
     EXPECT_EXIT(now->compare(ZSNumber::numberWithInt(1)), ::testing::ExitedWithCode(1),
                 literal_regex("cannot compare a date with 1"));
 }
