@@ -12,6 +12,7 @@
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
+#include "tests/foundation/fatal_regex.h"
 
 namespace {
 
@@ -255,14 +256,14 @@ TEST(FormacDeath, ErrorMessages) {
                 formac(zs_standard_err, "<");
                 formac(zs_standard_err, fmt, 1);
             },
-            testing::ExitedWithCode(1), std::string("<[^\n]*") + prefix + c.message)
+            testing::ExitedWithCode(1), "<[^\n]*" + zs_fatal_re(prefix + c.message))
             << fmt;
     }
     // An argument of the wrong kind is a bad specifier too.
     EXPECT_EXIT(formac(nullptr, "%d", "text"), testing::ExitedWithCode(1),
-                "bad format specifier: `d' in format \"%d\"");
+                zs_fatal_re("bad format specifier: `d' in format \"%d\""));
     EXPECT_EXIT(formac(nullptr, "%@", 5), testing::ExitedWithCode(1),
-                "bad format specifier: `@' in format \"%@\"");
+                zs_fatal_re("bad format specifier: `@' in format \"%@\""));
 }
 
 TEST(FormacDeath, ArgumentVectors) {
@@ -273,14 +274,14 @@ TEST(FormacDeath, ArgumentVectors) {
     // Surplus elements are ignored.
     EXPECT_EQ(text_of(formac_core(nullptr, "%@", 2, nullptr, {}, v)), "one");
     // The first two objects and the text between them are written first.
-    EXPECT_EXIT(formac_core(zs_standard_err, "%@-%@-%@", 8, nullptr, {}, v),
-                testing::ExitedWithCode(1),
-                "one-two-#<class \"ZSObject\" [0-9a-f]{16}>: not enough arguments to formac "
-                "\\(\"%@-%@-%@\"\\)");
+    EXPECT_EXIT(
+        formac_core(zs_standard_err, "%@-%@-%@", 8, nullptr, {}, v), testing::ExitedWithCode(1),
+        "one-two-no tags[^\n]*" + zs_fatal_re("#<class \"ZSObject\" [0-9a-f]{16}>: not enough "
+                                              "arguments to formac \\(\"%@-%@-%@\"\\)"));
     for (const char* fmt : {"%s", "%p", "%e", "%f", "%g"})
         EXPECT_EXIT(formac_core(nullptr, fmt, 2, nullptr, {}, v), testing::ExitedWithCode(1),
-                    std::string("bad format specifier: `") + fmt[1] + "' in format \"" + fmt +
-                        "\"");
+                    zs_fatal_re(std::string("bad format specifier: `") + fmt[1] + "' in format \"" +
+                                fmt + "\""));
 }
 
 TEST(Support, ClipRange) {

@@ -13,6 +13,7 @@
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/formac.h"
+#include "tests/foundation/fatal_regex.h"
 
 namespace {
 
@@ -266,13 +267,13 @@ TEST(Stream, DescriptorStream) {
 
 TEST(Stream, DescriptorStreamOpenErrors) {
     EXPECT_EXIT(ZSFDStream::streamWithFileNamed(str("/no/such/file")), testing::ExitedWithCode(1),
-                "#<class \"ZSFDStream\" [0-9a-f]{16}>: open \"/no/such/file\": No such file or "
-                "directory");
+                zs_fatal_re("#<class \"ZSFDStream\" [0-9a-f]{16}>: open \"/no/such/file\": No "
+                            "such file or directory"));
     char want[128];
     snprintf(want, sizeof want, "open \"/no/such/dir/f\" \\(0x%x, 0x%x\\): No such file",
              O_RDWR | O_CREAT | O_TRUNC, 0666);
     EXPECT_EXIT(ZSFDStream::mutableStreamWithFileNamed(str("/no/such/dir/f")),
-                testing::ExitedWithCode(1), want);
+                testing::ExitedWithCode(1), zs_fatal_re(want));
 }
 
 TEST(Stream, WrapperForwards) {

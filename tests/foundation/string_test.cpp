@@ -11,6 +11,7 @@
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
+#include "tests/foundation/fatal_regex.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ TEST(String, Substrings) {
     EXPECT_EQ(text_of(str("aZ-Q")->stringWithLowercase()), "az-q");
     EXPECT_EQ(m->stringWithUppercase()->zsClass(), &ZSMutableString::classInfo);
     EXPECT_EXIT(abc->stringWithCapitals(), testing::ExitedWithCode(1),
-                "#<\"ZSString\" [0-9a-f]{16} \"abc\">: unimplemented method: `stringWithCapitals'");
+                zs_fatal_re("#<\"ZSString\" [0-9a-f]{16} \"abc\">: unimplemented method: "
+                            "`stringWithCapitals'"));
 }
 
 TEST(String, Search) {
