@@ -351,7 +351,7 @@ TEST(Formac, NumbersOfArgumentVectors) {
     ZSVector* w = ZSVector::vector();
     w->addElement(ZSString::stringWithCString("x"));
     EXPECT_EXIT(formac_core(nullptr, "%d", 2, nullptr, {}, w), testing::ExitedWithCode(1),
-                "bad format specifier: `d' in format \"%d\"");
+                zs_fatal_re("bad format specifier: `d' in format \"%d\""));
 }
 
 TEST(Formac, FormatVectorsAndListElements) {
