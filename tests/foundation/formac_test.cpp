@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ZSCons.h"
+#include "foundation/ZSNumber.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
@@ -331,4 +333,42 @@ TEST(Support, ObjectCString) {
     EXPECT_EQ(eval_or_nil(nullptr), nullptr);
     ZSObject* v = ZSVector::vector();
     EXPECT_EQ(eval_or_nil(v), v);
+}
+
+TEST(Formac, NumbersOfArgumentVectors) {
+    ZSVector* v = ZSVector::vector();
+    v->addElement(ZSNumber::numberWithInt(-42));
+    v->addElement(ZSNumber::numberWithInt(-1));
+    v->addElement(ZSNumber::numberWithInt(255));
+    v->addElement(ZSNumber::numberWithInt('A'));
+    v->addElement(ZSNumber::numberWithLongLong(LLONG_MIN));
+    v->addElement(ZSNumber::numberWithDouble(7.9));
+    v->addElement(nullptr);
+    v->addElement(ZSNumber::numberWithUnsignedLongLong(ULLONG_MAX));
+    const char* fmt = "%d %u %X %c %qd %d %o %qx";
+    ZSObject* s = formac_core(nullptr, fmt, strlen(fmt), nullptr, {}, v);
+    EXPECT_EQ(text_of(s), "-42 4294967295 FF A -9223372036854775808 7 0 ffffffffffffffff");
+    ZSVector* w = ZSVector::vector();
+    w->addElement(ZSString::stringWithCString("x"));
+    EXPECT_EXIT(formac_core(nullptr, "%d", 2, nullptr, {}, w), testing::ExitedWithCode(1),
+                zs_fatal_re("bad format specifier: `d' in format \"%d\""));
+}
+
+TEST(Formac, FormatVectorsAndListElements) {
+    ZSVector* v = ZSVector::vector();
+    v->addElement("%@=%d"_zs);
+    v->addElement(ZSString::stringWithCString("k"));
+    v->addElement(ZSNumber::numberWithInt(3));
+    ZSMutableString* m = ZSMutableString::stringWithCString(">");
+    EXPECT_EQ(m->appendFormatVector(v), m);
+    EXPECT_EQ(text_of(m), ">k=3");
+    EXPECT_EQ(v->length(), 2); // the format was removed
+    v->addElement(ZSNumber::numberWithInt(4));
+    v->_replaceElementAtIndex(0, "[%@]"_zs);
+    EXPECT_EQ(text_of(ZSString::stringWithFormatVector(v)), "[3]");
+    ZSCons* list = ZSCons::cons(ZSString::stringWithCString("a"),
+                                ZSCons::cons(nullptr, ZSCons::cons("b"_zs, nullptr)));
+    ZSMutableString* out = ZSMutableString::mutableString();
+    print_list_elements(list, out, true);
+    EXPECT_EQ(text_of(out), " \"a\" nil \"b\"");
 }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/ZSCons.h"
+#include "foundation/ZSRange.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/formac.h"
@@ -448,4 +450,47 @@ TEST(Stream, BufferedMutableStream) {
     EXPECT_EQ(b->_tell(), 6);
     EXPECT_EXIT(b->_seek(-20, 1), testing::ExitedWithCode(1), "bad ZSSEEK 1 \\(to -14\\)");
     EXPECT_EQ(b->close(), f);
+}
+
+TEST(Stream, OpeningAlongAPath) {
+    char dir1[] = "/tmp/zs_path_XXXXXX";
+    char dir2[] = "/tmp/zs_path_XXXXXX";
+    ASSERT_NE(mkdtemp(dir1), nullptr);
+    ASSERT_NE(mkdtemp(dir2), nullptr);
+    std::string file = std::string(dir2) + "/unit.u";
+    FILE* f = fopen(file.c_str(), "w");
+    fputs("found", f);
+    fclose(f);
+    ZSCons* path = ZSCons::cons(str(dir1), ZSCons::cons(str(dir2), nullptr));
+    ZSFILEStream* s = ZSFILEStream::streamWithFileNamed(str("unit.u"), path);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->readByte(), 'f');
+    s->close();
+    // A name that exists as given is opened as given.
+    ZSFILEStream* direct = ZSFILEStream::streamWithFileNamed(str(file), path);
+    ASSERT_NE(direct, nullptr);
+    direct->close();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ZSFILEStream::streamWithFileNamed(str("none.u"), path), nullptr);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(">: file \"none.u\" not found along (\"" + std::string(dir1) + "\" \"" +
+                       dir2 + "\")\n"),
+              std::string::npos)
+        << err;
+    unlink(file.c_str());
+    rmdir(dir1);
+    rmdir(dir2);
+}
+
+TEST(Stream, RangesOfStringStreams) {
+    ZSConstantStringStream* s = str("abcdef")->stream();
+    ZSMutableString* out = ZSMutableString::mutableString();
+    EXPECT_EQ(s->_writeRange(ZSRange::rangeWithStart(2, 2), out), 2);
+    EXPECT_EQ(s->_writeRange(ZSRange::rangeWithStart(4, -1), out), 2);
+    EXPECT_EQ(text_of(out), "cdef");
+    // A buffered mutable stream over it hands the range to it.
+    ZSBufferedMutableStream* b = ZSBufferedMutableStream::streamWithStream(str("0123")->stream());
+    ZSMutableString* o2 = ZSMutableString::mutableString();
+    EXPECT_EQ(b->_writeRange(ZSRange::rangeWithStart(1, 2), o2), 2);
+    EXPECT_EQ(text_of(o2), "12");
 }
