@@ -1,5 +1,6 @@
 #include "foundation/ZSCons.h"
 
+#include "foundation/ZSRange.h"
 #include "foundation/ZSSet.h"
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
@@ -49,6 +50,8 @@ int ZSCons::_lengthPlus(int n) const {
         n++;
     return n;
 }
+
+ZSNumber* ZSCons::objectLength() const { return zs_int_number(length()); }
 
 // memq: of any collection that answers it.
 static bool collection_memq(ZSObject* coll, ZSObject* obj) {

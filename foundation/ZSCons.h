@@ -4,6 +4,8 @@
 #include "foundation/ZSEnumerator.h"
 #include "foundation/ZSObject.h"
 
+class ZSNumber;
+
 class ZSCons : public ZSObject {
     ZS_CLASS(ZSCons, ZSObject)
 public:
@@ -46,6 +48,7 @@ public:
     // Number of cells along the cdrs, plus n.
     int length() const { return _lengthPlus(0); }
     int _lengthPlus(int n) const;
+    ZSNumber* objectLength() const;
     // Cells whose car memq: of the collection (a list, vector or set) does
     // not find; every cell for a null collection.
     int _lengthWithoutMembersOf(ZSObject* collection) const;

@@ -3,6 +3,12 @@
 
 #include "foundation/ZSObject.h"
 
+class ZSNumber;
+
+// A number object for n: the shared small integer for -1 to 9 once those
+// exist, else a new one.
+ZSNumber* zs_int_number(int n);
+
 class ZSRange : public ZSObject {
     ZS_CLASS(ZSRange, ZSObject)
 public:
@@ -21,6 +27,13 @@ public:
     void _setLength(int length) { length_ = length; }
     // -1 makes the range run to the end.
     void _setEnd(int end) { length_ = end == -1 ? -1 : end - start_; }
+    // The same with number objects; end() is always a new number.
+    ZSNumber* start() const;
+    ZSNumber* objectLength() const;
+    ZSNumber* end() const;
+    void setStart(ZSNumber* start);
+    void setLength(ZSNumber* length);
+    void setEnd(ZSNumber* end);
 
     void print(ZSObject* stream, bool quoted) override;
 };

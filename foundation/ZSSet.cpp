@@ -1,5 +1,6 @@
 #include "foundation/ZSSet.h"
 
+#include "foundation/ZSRange.h"
 #include "foundation/formac.h"
 
 ZS_DEFINE_CLASS(ZSSet);
@@ -89,6 +90,8 @@ ZSObject* ZSSet::equal(ZSObject* other) {
     // t; the receiver stands for it before start-up.
     return zs_t ? zs_t : this;
 }
+
+ZSNumber* ZSSet::objectLength() const { return zs_int_number(length()); }
 
 ZSSet* ZSSet::unionWithEnumerator(ZSEnumerator* en) {
     ZSLocal<ZSEnumerator> e(en);

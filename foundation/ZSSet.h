@@ -3,6 +3,8 @@
 
 #include "foundation/ZSDictionary.h"
 
+class ZSNumber;
+
 struct ZSSetEntry {
     ZSSetEntry* next;
     ZSObject* element;
@@ -35,6 +37,7 @@ public:
     // a subclass with the same members, else null.
     ZSObject* equal(ZSObject* other) override;
     int length() const { return int(nobject); }
+    ZSNumber* objectLength() const;
 
     ZSSet* unionWithEnumerator(ZSEnumerator* e);
     ZSSet* unionWithSequence(ZSObject* seq);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/ZSNumber.h"
 #include "foundation/ZSRange.h"
 #include "foundation/formac.h"
 
@@ -70,6 +71,13 @@ void ZSVector::grow(int min) {
     cap = n;
 }
 
+ZSNumber* ZSVector::objectLength() const { return zs_int_number(num); }
+
+// A null index, like a message to null, reads as 0.
+ZSObject* ZSVector::elementAtIndex(ZSNumber* index) const {
+    return _elementAtIndex(index ? index->intValue() : 0);
+}
+
 ZSObject* ZSVector::addElement(ZSObject* obj) {
     if (num == cap) grow(num + 1);
     zs_barrier(this, obj);
@@ -107,6 +115,17 @@ ZSObject* ZSVector::_replaceElementAtIndex(int index, ZSObject* obj) {
     zs_barrier(this, obj);
     contents[index] = obj;
     return old;
+}
+
+ZSObject* ZSVector::replaceElementAtIndex(ZSNumber* index, ZSObject* obj) {
+    return _replaceElementAtIndex(index ? index->integerPIntValue() : 0, obj);
+}
+
+ZSObject* ZSVector::removeElementAtIndex(ZSNumber* index) {
+    int i = index ? index->integerPIntValue() : 0;
+    ZSObject* obj = _elementAtIndex(i);
+    removeElementsFromIndex(i, 1);
+    return obj;
 }
 
 void ZSVector::removeElementsFromIndex(int start, int count) {
@@ -147,6 +166,21 @@ int ZSVector::_indexOfElementIdenticalTo(ZSObject* obj, ZSRange* r) const {
     return r ? indexOf(obj, r->_start(), r->length(), true) : -1;
 }
 int ZSVector::_indexOfElementIdenticalTo(ZSObject* obj) const { return indexOf(obj, 0, -1, true); }
+
+static ZSNumber* index_number(int i) { return i < 0 ? nullptr : zs_int_number(i); }
+
+ZSNumber* ZSVector::indexOfElement(ZSObject* obj) const {
+    return index_number(_indexOfElement(obj));
+}
+ZSNumber* ZSVector::indexOfElement(ZSObject* obj, ZSRange* r) const {
+    return index_number(_indexOfElement(obj, r));
+}
+ZSNumber* ZSVector::indexOfElementIdenticalTo(ZSObject* obj) const {
+    return index_number(_indexOfElementIdenticalTo(obj));
+}
+ZSNumber* ZSVector::indexOfElementIdenticalTo(ZSObject* obj, ZSRange* r) const {
+    return index_number(_indexOfElementIdenticalTo(obj, r));
+}
 
 ZSObject* ZSVector::memq(ZSObject* obj) const {
     int i = indexOf(obj, 0, -1, true);

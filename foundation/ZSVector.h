@@ -6,6 +6,7 @@
 #include "foundation/ZSEnumerator.h"
 #include "foundation/ZSObject.h"
 
+class ZSNumber;
 class ZSRange;
 
 class ZSVector : public ZSObject {
@@ -28,8 +29,11 @@ public:
     ZSVector* vinitWith(int n, ZSObject* const* elements);
 
     int length() const { return num; }
+    ZSNumber* objectLength() const;
     // The element at an index; null outside 0..num-1, never an error.
     ZSObject* _elementAtIndex(int i) const { return i >= 0 && i < num ? contents[i] : nullptr; }
+    // _elementAtIndex of the number's intValue.
+    ZSObject* elementAtIndex(ZSNumber* index) const;
     ZSObject* addElement(ZSObject* obj);
     // Append everything yielded; answer the count appended.
     int addElementsFromEnumerator(ZSEnumerator* e);
@@ -38,9 +42,12 @@ public:
     void _insertElement(ZSObject* obj, int index);
     // Stores at an index below num and answers the old element.
     ZSObject* _replaceElementAtIndex(int index, ZSObject* obj);
+    ZSObject* replaceElementAtIndex(ZSNumber* index, ZSObject* obj);
     // Removes count elements from start, moving the rest down.
     void removeElementsFromIndex(int start, int count);
     void _removeElementAtIndex(int index) { removeElementsFromIndex(index, 1); }
+    // Removes one element and answers it.
+    ZSObject* removeElementAtIndex(ZSNumber* index);
     // Removes the first element identical to obj; answers it, or null.
     ZSObject* removeElementIdenticalTo(ZSObject* obj);
 
@@ -51,6 +58,11 @@ public:
     int _indexOfElement(ZSObject* obj) const;
     int _indexOfElementIdenticalTo(ZSObject* obj, ZSRange* range) const;
     int _indexOfElementIdenticalTo(ZSObject* obj) const;
+    // The same indexes as number objects, null for none.
+    ZSNumber* indexOfElement(ZSObject* obj) const;
+    ZSNumber* indexOfElement(ZSObject* obj, ZSRange* range) const;
+    ZSNumber* indexOfElementIdenticalTo(ZSObject* obj) const;
+    ZSNumber* indexOfElementIdenticalTo(ZSObject* obj, ZSRange* range) const;
     // The element identical to obj, else null.
     ZSObject* memq(ZSObject* obj) const;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/ZSCons.h"
+#include "foundation/ZSNumber.h"
 #include "foundation/ZSSet.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
@@ -93,6 +94,8 @@ TEST_F(List, LengthsAndMemq) {
     ZSCons* l = list({x, nullptr, y});
     EXPECT_EQ(l->length(), 3);
     EXPECT_EQ(l->_lengthPlus(4), 7);
+    zs_make_small_integers();
+    EXPECT_EQ(l->objectLength(), zs_small_integers[3]);
     EXPECT_EQ(list({x, y}, z)->length(), 2); // a dotted tail is no cell
     ZSCons* second = static_cast<ZSCons*>(l->cdr.get());
     EXPECT_EQ(l->memq(y), second->cdr);

@@ -7,6 +7,7 @@
 
 #include "foundation/ZSCons.h"
 #include "foundation/ZSDictionary.h"
+#include "foundation/ZSNumber.h"
 #include "foundation/ZSSet.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
@@ -76,6 +77,7 @@ TEST_F(Set, AddMemberRemove) {
 
     EXPECT_EQ(s->addElement(a), nullptr);
     EXPECT_EQ(s->length(), 1);
+    EXPECT_EQ(s->objectLength()->intValue(), 1);
     EXPECT_EQ(s->member(a2), a);
     EXPECT_EQ(s->memq(a2), nullptr);
     EXPECT_EQ(s->memq(a), a);

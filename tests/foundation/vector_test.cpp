@@ -8,6 +8,7 @@
 
 #include "foundation/ZSCons.h"
 #include "foundation/ZSDictionary.h"
+#include "foundation/ZSNumber.h"
 #include "foundation/ZSRange.h"
 #include "foundation/ZSSet.h"
 #include "foundation/ZSString.h"
@@ -251,6 +252,37 @@ TEST_F(Vector, Stack) {
     EXPECT_EQ(ZSStack::stackWithElements({a})->zsClass(), &ZSStack::classInfo);
 }
 
+TEST_F(Vector, NumberIndexesAndLengths) {
+    zs_make_small_integers();
+    auto num = [](int n) { return ZSNumber::numberWithInt(n); };
+    ZSVector* v = items(12);
+    EXPECT_EQ(v->objectLength()->intValue(), 12);
+    EXPECT_EQ(items(5)->objectLength(), zs_small_integers[5]); // the shared small integer
+    EXPECT_EQ(v->elementAtIndex(num(3)), v->_elementAtIndex(3));
+    EXPECT_EQ(v->elementAtIndex(num(12)), nullptr);
+    EXPECT_EQ(v->elementAtIndex(num(-1)), nullptr);
+    VecItem* x = VecItem::make(99);
+    ZSObject* old = v->_elementAtIndex(11);
+    EXPECT_EQ(v->replaceElementAtIndex(num(11), x), old);
+    EXPECT_EQ(v->removeElementAtIndex(num(11)), x);
+    EXPECT_EQ(v->length(), 11);
+    EXPECT_EQ(v->indexOfElement(VecItem::make(10))->intValue(), 10);
+    EXPECT_EQ(v->indexOfElement(VecItem::make(4)), zs_small_integers[4]);
+    EXPECT_EQ(v->indexOfElement(x), nullptr);
+    EXPECT_EQ(v->indexOfElement(VecItem::make(4), ZSRange::rangeWithStart(5, -1)), nullptr);
+    EXPECT_EQ(v->indexOfElementIdenticalTo(v->_elementAtIndex(7))->intValue(), 7);
+    EXPECT_EQ(v->indexOfElementIdenticalTo(VecItem::make(7)), nullptr);
+    EXPECT_EQ(v->indexOfElementIdenticalTo(v->_elementAtIndex(7), ZSRange::rangeWithStart(7, 1))
+                  ->intValue(),
+              7);
+    EXPECT_EXIT(v->replaceElementAtIndex(num(11), x), ::testing::ExitedWithCode(1),
+                "index 11 beyond end 11");
+    EXPECT_EXIT(v->removeElementAtIndex(num(11)), ::testing::ExitedWithCode(1),
+                "bad index 11 \\(\\+ 1\\) for vector with 11 elements");
+    EXPECT_EXIT(v->removeElementAtIndex(ZSNumber::numberWithDouble(1.0)),
+                ::testing::ExitedWithCode(1), "not an int number");
+}
+
 TEST_F(Vector, Range) {
     ZSRange* r = ZSRange::rangeWithStart(2, -1);
     EXPECT_EQ(r->_start(), 2);
@@ -268,6 +300,21 @@ TEST_F(Vector, Range) {
     ZSRange* e = ZSRange::rangeWithStartEnd(3, 5);
     EXPECT_EQ(e->_start(), 3);
     EXPECT_EQ(e->length(), 2);
+
+    // Number objects: start and length from the small integers, end new.
+    zs_make_small_integers();
+    EXPECT_EQ(e->start(), zs_small_integers[3]);
+    EXPECT_EQ(e->objectLength(), zs_small_integers[2]);
+    EXPECT_EQ(e->end()->intValue(), 5);
+    EXPECT_NE(e->end(), e->end());
+    EXPECT_NE(e->end(), zs_small_integers[5]);
+    e->setStart(ZSNumber::numberWithInt(40));
+    EXPECT_EQ(e->start()->intValue(), 40);
+    e->setLength(ZSNumber::numberWithInt(-1));
+    EXPECT_EQ(e->objectLength(), zs_small_integers[-1]);
+    EXPECT_EQ(e->end()->intValue(), -1);
+    e->setEnd(ZSNumber::numberWithInt(50));
+    EXPECT_EQ(e->length(), 10);
 }
 
 std::string printed(ZSObject* o, bool quoted) {
@@ -312,8 +359,11 @@ bool survives_store_into_black(ZSObject* container, std::function<void(ZSObject*
         ZSObject::gc();
     }
     EXPECT_EQ(loose->_zsobject_colour, ZS_WHITE);
-    zsgc_hooks.mark_rate = 10;
-    ZSObject::gc(1000000);
+    // Small budgeted steps until the container has been scanned.
+    for (int i = 0; i < 100 && container->_zsobject_colour != ZS_BLACK; i++) {
+        zsgc_hooks.mark_rate = 10;
+        ZSObject::gc(1000000);
+    }
     zsgc_hooks.mark_rate = 100000;
     EXPECT_EQ(zsgc_state, ZSGC_MARKING);
     EXPECT_EQ(container->_zsobject_colour, ZS_BLACK);
