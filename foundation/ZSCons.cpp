@@ -1,7 +1,9 @@
 #include "foundation/ZSCons.h"
 
+#include "foundation/ZSLEval.h"
 #include "foundation/ZSRange.h"
 #include "foundation/ZSSet.h"
+#include "foundation/ZSSymbol.h"
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
 
@@ -58,7 +60,7 @@ static bool collection_memq(ZSObject* coll, ZSObject* obj) {
     if (ZSCons* l = zs_cast<ZSCons>(coll)) return l->memq(obj);
     if (ZSVector* v = zs_cast<ZSVector>(coll)) return v->memq(obj);
     if (ZSSet* s = zs_cast<ZSSet>(coll)) return s->memq(obj);
-    coll->error("memq: not understood by %@", coll);
+    coll->error("does not recognize `%s'", "memq:");
 }
 
 int ZSCons::_lengthWithoutMembersOf(ZSObject* coll) const {
@@ -72,6 +74,27 @@ ZSCons* ZSCons::memq(ZSObject* obj) {
     for (ZSCons* l = this; l; l = next_cell(l))
         if (l->car == obj) return l;
     return nullptr;
+}
+
+ZSObject* zs_call_quoted(ZSObject* function, ZSObject* element) {
+    ZSLocal<ZSObject> quoted(ZSCons::cons(element, nullptr));
+    quoted = ZSCons::cons(zsl_quote_symbol, quoted);
+    ZSLocal<ZSObject> args(ZSCons::cons(quoted, nullptr));
+    return zs_apply(function, args);
+}
+
+ZSCons* ZSCons::mapcar(ZSObject* function) {
+    ZSLocal<ZSObject> fn(function);
+    // The cars first, so the last can be mapped first without recursion.
+    ZSLocal<ZSVector> cars(ZSVector::vector());
+    for (ZSCons* l = this; l; l = next_cell(l))
+        cars->addElement(l->car);
+    ZSLocal<ZSCons> rest;
+    for (int i = cars->length() - 1; i >= 0; i--) {
+        ZSLocal<ZSObject> value(zs_call_quoted(fn, cars->_elementAtIndex(i)));
+        rest = cons(value, rest);
+    }
+    return rest;
 }
 
 ZSObject* ZSCons::delq(ZSObject* obj) { return delq(obj, ~0u); }

@@ -60,6 +60,10 @@ public:
     ZSObject* delq(ZSObject* obj, unsigned n);
     // Destructive append; answers the receiver.
     ZSCons* nconc(ZSObject* list);
+    // A new list of the function's results for ((quote element)) of each
+    // element; the rest of the list is mapped before each element, so the
+    // last element is mapped first.
+    ZSCons* mapcar(ZSObject* function);
 
     int compare(ZSObject* other) override;
     ZSEnumerator* enumerator() override;
@@ -73,6 +77,10 @@ private:
 };
 
 extern ZSClass* zs_cons_class;
+
+// Applies a function (null: the symbol nil) to the one-element argument list
+// ((quote element)).
+ZSObject* zs_call_quoted(ZSObject* function, ZSObject* element);
 
 class ZSConsEnumerator : public ZSEnumerator {
     ZS_CLASS(ZSConsEnumerator, ZSEnumerator)

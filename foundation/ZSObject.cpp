@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/ZSStream.h"
 #include "foundation/ZSVector.h"
+#include "foundation/formac.h"
 
 constinit ZSClass ZSObject::classInfo{"ZSObject", nullptr, sizeof(ZSObject), nullptr};
 constinit ZSClass ZSClass::classInfo{"ZSClass", &ZSObject::classInfo, sizeof(ZSClass), nullptr};
@@ -119,8 +121,10 @@ ZSProtectVars::ZSProtectVars(ZSObject** vars, int num) {
 
 void ZSNonObject::unallocated(const char* selector) const {
     fflush(stdout);
-    fprintf(stderr, "Message `%s' sent to unallocated instance %lx\n", selector,
-            (unsigned long)(uintptr_t)this);
+    // The standard error stream is static and formac allocates nothing here,
+    // so this is safe in the middle of a collection.
+    formac(zs_standard_err, "Message `%s' sent to unallocated instance %lx\n", selector,
+           (unsigned long)(uintptr_t)this);
     fflush(stderr);
     abort();
 }

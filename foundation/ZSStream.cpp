@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "foundation/ZSCons.h"
+#include "foundation/ZSRange.h"
 #include "foundation/ZSString.h"
 #include "foundation/formac.h"
 
@@ -67,6 +69,18 @@ static ZSFILEStream* open_file(ZSObject* name, const char* mode) {
 }
 
 ZSFILEStream* ZSFILEStream::streamWithFileNamed(ZSObject* name) { return open_file(name, "r"); }
+
+ZSFILEStream* ZSFILEStream::streamWithFileNamed(ZSObject* name, ZSObject* path) {
+    const char* n = zs_string_cstring(name);
+    if (!path || (n && access(n, F_OK) == 0)) return streamWithFileNamed(name);
+    for (ZSObject* l = path; ZSCons* cell = zs_cast<ZSCons>(l); l = cell->cdr) {
+        ZSLocal<ZSObject> full(formac(nullptr, "%@/%@", cell->car.get(), name));
+        const char* p = zs_string_cstring(full);
+        if (FILE* f = p ? fopen(p, "r") : nullptr) return streamWithFILE(f);
+    }
+    classInfo.warning("file %# not found along %#", name, path);
+    return nullptr;
+}
 
 ZSFILEStream* ZSFILEStream::mutableStreamWithFileNamed(ZSObject* name) {
     return open_file(name, "w+");
@@ -507,6 +521,10 @@ long ZSBufferedMutableStream::_seek(long offset, int whence) {
     return off + next;
 }
 
+int ZSBufferedMutableStream::_writeRange(ZSRange* range, ZSObject* other) {
+    return range ? _writeRange(range->_start(), range->length(), other) : 0;
+}
+
 int ZSBufferedMutableStream::_writeRange(int start, int length, ZSObject* other) {
     ZSOutputStream* out = zs_output_stream(other);
     if (!out || length <= 0) return 0;
@@ -600,6 +618,10 @@ long ZSConstantStringStream::_seek(long offset, int whence) {
     }
     next = int(pos);
     return pos;
+}
+
+int ZSConstantStringStream::_writeRange(ZSRange* range, ZSObject* stream) {
+    return range ? _writeRange(range->_start(), range->length(), stream) : 0;
 }
 
 int ZSConstantStringStream::_writeRange(int start, int length, ZSObject* stream) {

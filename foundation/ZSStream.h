@@ -23,6 +23,7 @@
 
 class ZSString;
 class ZSMutableString;
+class ZSRange;
 
 // ---------------------------------------------------------------------------
 // Protocols.
@@ -120,6 +121,10 @@ public:
     static ZSFILEStream* mutableStreamWithFILE(FILE* file) { return streamWithFILE(file); }
     // fopen with mode "r"; on failure the warning "open %#: %s" and null.
     static ZSFILEStream* streamWithFileNamed(ZSObject* name);
+    // The name itself when the list is null or the file exists, else the
+    // first directory of the list of strings that holds it ("%@/%@"); the
+    // warning "file %# not found along %#" and null when none does.
+    static ZSFILEStream* streamWithFileNamed(ZSObject* name, ZSObject* path);
     // fopen with mode "w+"; on failure the warning "open %#: %s" and null.
     static ZSFILEStream* mutableStreamWithFileNamed(ZSObject* name);
     // Connects the standard streams to stdin, stdout and stderr.
@@ -262,6 +267,7 @@ public:
     // Writes the bytes of [start, start + length) to another output stream;
     // answers its count.
     int _writeRange(int start, int length, ZSObject* stream);
+    int _writeRange(ZSRange* range, ZSObject* stream);
 };
 
 // ---------------------------------------------------------------------------
@@ -301,6 +307,7 @@ public:
     long _seek(long offset, int whence) override;
     long _tell() override { return next; }
     int _writeRange(int start, int length, ZSObject* stream);
+    int _writeRange(ZSRange* range, ZSObject* stream);
     void gcReference() override;
 
 private:

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/ZSNumber.h"
+#include "foundation/ZSRange.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSVector.h"
 
@@ -165,6 +167,11 @@ ZSString* ZSString::stringWithFormatv(const char* fmt, ZSFmtArgs args) {
     return stringWithString(m);
 }
 
+ZSString* ZSString::stringWithFormatVector(ZSVector* v) {
+    ZSLocal<ZSMutableString> m(ZSMutableString::mutableStringWithFormatVector(v));
+    return stringWithString(m);
+}
+
 ZSString* ZSString::stringWithStream(ZSObject* stream) {
     return gcAlloc<ZSString>()->initWithStream(stream);
 }
@@ -284,6 +291,18 @@ int ZSString::characterAtIndex(int i) const {
     return static_cast<signed char>(c_string[i]);
 }
 
+ZSNumber* ZSString::_elementAtIndex(int i) const {
+    if (i < 0 || i >= len) return nullptr;
+    return ZSNumber::numberWithChar(c_string[i]);
+}
+
+ZSNumber* ZSString::elementAtIndex(ZSObject* index) const {
+    ZSNumber* n = zs_cast<ZSNumber>(index);
+    return _elementAtIndex(n ? n->integerPIntValue() : 0);
+}
+
+ZSNumber* ZSString::objectLength() const { return ZSNumber::numberWithInt(len); }
+
 ZSConstantStringStream* ZSString::stream() { return ZSStringStream::streamWithString(this); }
 
 int ZSString::compare(ZSObject* other) { return compare_bytes(c_string, len, other); }
@@ -298,6 +317,10 @@ ZSString* ZSString::stringWithStart(int start, int length) {
     if (start + length > len) length = len - start;
     if (length < 0) length = 0;
     return newLike(c_string + start, length);
+}
+
+ZSString* ZSString::stringWithRange(ZSRange* range) {
+    return range ? stringWithStart(range->_start(), range->length()) : stringWithStart(0, 0);
 }
 
 ZSString* ZSString::stringWithUppercase() {
@@ -356,6 +379,14 @@ bool ZSString::_rangeOfString(ZSObject* pattern, int a, int b, int options, int*
             }
     }
     return false;
+}
+
+ZSRange* ZSString::rangeOfString(ZSObject* pattern, ZSRange* range, int options) {
+    int start = range ? range->_start() : 0;
+    int length = range ? range->length() : -1;
+    int at;
+    if (!_rangeOfString(pattern, start, length, options, &at)) return nullptr;
+    return ZSRange::rangeWithStart(at, zs_string_length(pattern));
 }
 
 int ZSString::indexOfCharacterMatchFrom(ZSObject* chars) {
@@ -462,6 +493,18 @@ int ZSString::_writeRange(int start, int length, ZSObject* stream) {
     return r;
 }
 
+static ZSNumber* shared_zero() {
+    return zs_small_integers ? zs_small_integers[0] : ZSNumber::numberWithInt(0);
+}
+
+ZSNumber* ZSString::writeRange(ZSRange* range, ZSObject* stream) {
+    int start = range ? range->_start() : 0;
+    int length = range ? range->length() : 0;
+    if (start > len) return shared_zero();
+    int r = _writeRange(start, length, stream);
+    return r < 0 ? nullptr : ZSNumber::numberWithInt(r);
+}
+
 void ZSString::print(ZSObject* stream, bool quoted) {
     zs_print_bytes(stream, c_string, len, quoted, true);
 }
@@ -477,6 +520,23 @@ ZSMutableString* ZSMutableString::mutableString() { return gcAlloc<ZSMutableStri
 
 ZSMutableString* ZSMutableString::mutableStringWithCapacity(int n) {
     return mutableString()->initWithCapacity(n);
+}
+
+ZSMutableString* ZSMutableString::mutableStringWithFormatVector(ZSVector* v) {
+    return mutableString()->initWithFormatVector(v);
+}
+
+ZSMutableString* ZSMutableString::initWithFormatVector(ZSVector* v) {
+    return appendFormatVector(v);
+}
+
+ZSMutableString* ZSMutableString::appendFormatVector(ZSVector* v) {
+    if (!v) return this;
+    ZSLocal<ZSObject> fmt(v->_elementAtIndex(0));
+    v->removeElementsFromIndex(0, v->length() ? 1 : 0);
+    const char* bytes = zs_string_cstring(fmt);
+    formac_core(this, bytes ? bytes : "", size_t(zs_string_length(fmt)), fmt, {}, v);
+    return this;
 }
 
 ZSMutableString* ZSMutableString::stringWithCString(const char* s) {
@@ -538,6 +598,16 @@ int ZSMutableString::_appendByReading(int n, ZSObject* stream) {
     return r;
 }
 
+ZSNumber* ZSMutableString::appendByReading(ZSObject* n, ZSObject* stream) {
+    ZSNumber* count = zs_cast<ZSNumber>(n);
+    int r = _appendByReading(count ? count->intValue() : 0, stream);
+    return r < 0 ? nullptr : ZSNumber::numberWithInt(r);
+}
+
+ZSMutableString* ZSMutableString::removeRange(ZSRange* range) {
+    return range ? removeRange(range->_start(), range->length()) : removeRange(0, 0);
+}
+
 ZSMutableString* ZSMutableString::removeRange(int a, int b) {
     if (a < 0) a += len;
     if (a > len) return nullptr;
@@ -571,6 +641,8 @@ ZSObject* ZSConstantString::equal(ZSObject* other) {
     if (compare(other) != 0) return nullptr;
     return zs_t ? zs_t : this;
 }
+
+ZSNumber* ZSConstantString::objectLength() const { return ZSNumber::numberWithInt(len); }
 
 ZSString* ZSConstantString::string() { return ZSString::stringWithCString(c_string, len); }
 

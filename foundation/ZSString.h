@@ -15,6 +15,8 @@
 
 class ZSConstantStringStream;
 class ZSMutableStringStream;
+class ZSNumber;
+class ZSRange;
 
 class ZSStringProtocol {
 public:
@@ -65,6 +67,8 @@ public:
         return stringWithFormatv(fmt, ZSFmtArgs(a, sizeof...(A)));
     }
     static ZSString* stringWithFormatv(const char* fmt, ZSFmtArgs args);
+    // The vector's first element is the format of the others (and is removed).
+    static ZSString* stringWithFormatVector(ZSVector* v);
     // All the bytes a stream delivers, or exactly n of them; null on failure.
     static ZSString* stringWithStream(ZSObject* stream);
     static ZSString* stringWithStream(ZSObject* stream, int n);
@@ -86,6 +90,10 @@ public:
     // The byte sign-extended; negative indexes count from the end; -1
     // outside -length..length-1.
     int characterAtIndex(int i) const;
+    // The byte as a number (numberWithChar), null outside 0..length-1.
+    ZSNumber* _elementAtIndex(int i) const;
+    ZSNumber* elementAtIndex(ZSObject* index) const;
+    ZSNumber* objectLength() const;
     ZSString* string() { return this; }
     ZSString* description() { return this; }
     bool stringp() const override { return true; }
@@ -96,6 +104,7 @@ public:
 
     // Substrings and case, as strings of the receiver's class.
     ZSString* stringWithStart(int start, int length);
+    ZSString* stringWithRange(ZSRange* range);
     ZSString* stringWithUppercase();
     ZSString* stringWithLowercase();
     [[noreturn]] ZSString* stringWithCapitals();
@@ -103,6 +112,21 @@ public:
     // Search. Options: 1 backwards, 2 ignore ASCII case, 4 the match must
     // cover the whole range. Answers whether found, and the match start.
     bool _rangeOfString(ZSObject* pattern, int start, int length, int options, int* found);
+    // A new range of the first match, or null.
+    ZSRange* rangeOfString(ZSObject* pattern, ZSRange* range, int options);
+    ZSRange* rangeOfString(ZSObject* pattern) { return rangeOfString(pattern, nullptr, 0); }
+    ZSRange* rangeOfString(ZSObject* pattern, int options) {
+        return rangeOfString(pattern, nullptr, options);
+    }
+    ZSRange* rangeOfString(ZSObject* pattern, ZSRange* range) {
+        return rangeOfString(pattern, range, 0);
+    }
+    ZSRange* strcmp(ZSObject* s) { return rangeOfString(s, nullptr, 4); }
+    ZSRange* strcasecmp(ZSObject* s) { return rangeOfString(s, nullptr, 6); }
+    ZSRange* strstr(ZSObject* s) { return rangeOfString(s, nullptr, 0); }
+    ZSRange* strcasestr(ZSObject* s) { return rangeOfString(s, nullptr, 2); }
+    ZSRange* strrstr(ZSObject* s) { return rangeOfString(s, nullptr, 1); }
+    ZSRange* strcaserstr(ZSObject* s) { return rangeOfString(s, nullptr, 3); }
     int indexOfCharacterMatchFrom(ZSObject* chars);
     // A vector of the pieces; an empty separator answers the receiver.
     ZSObject* componentsSeparatedByString(ZSObject* separator);
@@ -121,6 +145,10 @@ public:
     // Writes the clipped range with one write; answers the count written, or
     // -1 when nothing was written of a non-empty range.
     int _writeRange(int start, int length, ZSObject* stream);
+    // The same with a range: the count as a number, the shared 0 when the
+    // start lies beyond the end, null when nothing of a non-empty range was
+    // written.
+    ZSNumber* writeRange(ZSRange* range, ZSObject* stream);
 
     void print(ZSObject* stream, bool quoted) override;
     void printQuotedWithQuotes(ZSObject* stream, bool quoted, bool withQuotes);
@@ -141,6 +169,7 @@ public:
     // An empty string without a buffer.
     static ZSMutableString* mutableString();
     static ZSMutableString* mutableStringWithCapacity(int n);
+    static ZSMutableString* mutableStringWithFormatVector(ZSVector* v);
     static ZSMutableString* stringWithCString(const char* s);
     static ZSMutableString* stringWithCString(const char* s, int n);
     static ZSMutableString* stringWithString(ZSObject* s);
@@ -152,6 +181,7 @@ public:
     static ZSMutableString* stringWithFormatv(const char* fmt, ZSFmtArgs args);
 
     ZSMutableString* initWithCapacity(int n);
+    ZSMutableString* initWithFormatVector(ZSVector* v);
 
     // Appending keeps the NUL after the last byte; the buffer grows to
     // exactly the size needed.
@@ -160,9 +190,16 @@ public:
     int appendCString(const char* s, int n);
     // Asks the stream once for up to n bytes; answers its count.
     int _appendByReading(int n, ZSObject* stream);
+    // n and the count as numbers; null when the stream answered a negative
+    // count.
+    ZSNumber* appendByReading(ZSObject* n, ZSObject* stream);
+    // Takes the vector's first element as the format and removes it, then
+    // formats the remaining elements into the receiver.
+    ZSMutableString* appendFormatVector(ZSVector* v);
     // Removes [start, start + length) (negative start from the end, negative
     // length to the end); null when the start lies beyond the end.
     ZSMutableString* removeRange(int start, int length);
+    ZSMutableString* removeRange(ZSRange* range);
 
     // The output stream.
     bool streamp() const override { return true; }
@@ -203,6 +240,7 @@ public:
     ZSObject* equal(ZSObject* other) override;
     ZSConstantString* description() { return this; }
     unsigned hash() override { return hash_bytes(c_string, len); }
+    ZSNumber* objectLength() const;
     bool stringp() const override { return true; }
     // A new ZSString with the same bytes.
     ZSString* string();
@@ -210,6 +248,7 @@ public:
     void printQuotedWithQuotes(ZSObject* stream, bool quoted, bool withQuotes);
     unsigned retainCount() const { return 42; }
     ZSObject* retain() { return this; }
+    ZSObject* autorelease() { return this; }
     void release() {}
 };
 

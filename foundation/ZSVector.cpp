@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "foundation/ZSCons.h"
 #include "foundation/ZSNumber.h"
+#include "foundation/ZSPerform.h"
 #include "foundation/ZSRange.h"
 #include "foundation/formac.h"
 
@@ -30,6 +32,16 @@ ZSVector* ZSVector::vectorWithEnumerator(ZSEnumerator* e) {
 ZSVector* ZSVector::vectorWithSequence(ZSObject* seq) {
     ZSLocal<ZSVector> v(vector());
     v->addElementsFromSequence(seq);
+    return v;
+}
+
+ZSVector* ZSVector::vectorByPerforming(const char* selector, ZSObject* seq) {
+    ZSLocal<ZSObject> s(seq);
+    ZSLocal<ZSEnumerator> e(seq ? seq->enumerator() : nullptr);
+    ZSLocal<ZSVector> v(vector());
+    ZSObject* obj;
+    while (e && zs_next(e, obj))
+        v->addElement(zs_perform(obj, selector, nullptr, 0));
     return v;
 }
 
@@ -185,6 +197,22 @@ ZSNumber* ZSVector::indexOfElementIdenticalTo(ZSObject* obj, ZSRange* r) const {
 ZSObject* ZSVector::memq(ZSObject* obj) const {
     int i = indexOf(obj, 0, -1, true);
     return i < 0 ? nullptr : contents[i];
+}
+
+ZSCons* ZSVector::mapcar(ZSObject* function) {
+    ZSLocal<ZSObject> fn(function);
+    ZSLocal<ZSCons> head;
+    ZSCons* tail = nullptr;
+    for (int i = 0; i < num; i++) {
+        ZSLocal<ZSObject> value(zs_call_quoted(fn, contents[i]));
+        ZSCons* cell = ZSCons::cons(value, nullptr);
+        if (tail)
+            tail->setCdr(cell);
+        else
+            head = cell;
+        tail = cell;
+    }
+    return head;
 }
 
 int ZSVector::compare(ZSObject* other) {

@@ -6,6 +6,7 @@
 #include "foundation/ZSEnumerator.h"
 #include "foundation/ZSObject.h"
 
+class ZSCons;
 class ZSNumber;
 class ZSRange;
 
@@ -24,6 +25,9 @@ public:
     static ZSVector* vectorWithElements(std::initializer_list<ZSObject*> elements);
     static ZSVector* vectorWithEnumerator(ZSEnumerator* e);
     static ZSVector* vectorWithSequence(ZSObject* seq);
+    // A new vector of the results of the operation named by the selector
+    // (no arguments) sent to each element.
+    static ZSVector* vectorByPerforming(const char* selector, ZSObject* seq);
     ZSVector* initWithCapacity(int n);
     ZSVector* initWith(int n, ZSObject* obj);
     ZSVector* vinitWith(int n, ZSObject* const* elements);
@@ -65,6 +69,9 @@ public:
     ZSNumber* indexOfElementIdenticalTo(ZSObject* obj, ZSRange* range) const;
     // The element identical to obj, else null.
     ZSObject* memq(ZSObject* obj) const;
+    // A new list of the function's results for ((quote element)) of each
+    // element, in index order.
+    ZSCons* mapcar(ZSObject* function);
 
     // A shorter vector is greater; at equal length the first unequal
     // element decides.

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "foundation/ZSCons.h"
+#include "foundation/ZSNumber.h"
 #include "foundation/ZSObject.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
@@ -83,8 +85,24 @@ struct Formatter {
         if (next >= args.size()) notEnough();
         return args[next++];
     }
-    // The next argument of an integer conversion, as its 64 bits.
-    uint64_t nextInteger(char c) {
+    // The next argument of an integer conversion, as its 64 bits. An element
+    // of the argument vector is read with the number conversion of the size
+    // letter (null reads as 0).
+    uint64_t nextInteger(char c, char size) {
+        if (argv) {
+            ZSObject* e = nextElement();
+            if (!e) return 0;
+            ZSNumber* n = zs_cast<ZSNumber>(e);
+            if (!n) badSpecifier(c);
+            if (c == 'c') return uint64_t(int64_t(n->charValue()));
+            if (c == 'd')
+                return size == 'q'   ? uint64_t(n->longLongValue())
+                       : size == 'l' ? uint64_t(int64_t(n->longValue()))
+                                     : uint64_t(int64_t(n->intValue()));
+            return size == 'q'   ? n->unsignedLongLongValue()
+                   : size == 'l' ? uint64_t(n->unsignedLongValue())
+                                 : uint64_t(n->unsignedIntValue());
+        }
         const ZSFmtArg& a = nextArg();
         if (a.kind == ZSFmtArg::Signed) return uint64_t(a.i);
         if (a.kind == ZSFmtArg::Unsigned) return a.u;
@@ -196,12 +214,7 @@ ZSObject* formac_core(ZSObject* stream, const char* fmt, size_t len, ZSObject* f
         case 'x':
         case 'X':
         case 'c': {
-            if (argv) {
-                // Numbers of the argument vector are read through the number
-                // protocol once it exists; until then these are bad.
-                f.badSpecifier(c);
-            }
-            uint64_t v = f.nextInteger(c);
+            uint64_t v = f.nextInteger(c, size);
             if (c == 'c') {
                 out->writeByte(int(uint8_t(v)));
                 break;
@@ -312,6 +325,13 @@ void print_list_element(ZSObject* obj, ZSObject* stream, bool quoted) {
         obj->printListElement(stream, quoted);
     else
         "nil"_zs->printListElement(stream, quoted);
+}
+
+void print_list_elements(ZSObject* list, ZSObject* stream, bool quoted) {
+    for (ZSObject* l = list; ZSCons* cell = zs_cast<ZSCons>(l); l = cell->cdr) {
+        formac(stream, " ");
+        print_object(cell->car, stream, quoted);
+    }
 }
 
 const char* object_c_string(ZSObject* obj) { return zs_string_cstring(formac(nullptr, "%#", obj)); }

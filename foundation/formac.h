@@ -36,6 +36,8 @@ template <class... A> ZSObject* formac(ZSObject* stream, ZSObject* fmt, const A&
 void print_object(ZSObject* obj, ZSObject* stream, bool quoted);
 // printListElement:quoted: of an object; for null, of the string "nil".
 void print_list_element(ZSObject* obj, ZSObject* stream, bool quoted);
+// Each element of a list, after a blank.
+void print_list_elements(ZSObject* list, ZSObject* stream, bool quoted);
 // The quoted printed form as a C string (a debugging aid; the buffer belongs
 // to a collected string).
 const char* object_c_string(ZSObject* obj);

@@ -8,16 +8,13 @@
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
+#include "foundation/startup.h"
 #include "unitinfo/VNKExtension.h"
 #include "unitinfo/VNKMeta.h"
 #include "unitinfo/VNKSelector.h"
 #include "unitinfo/VNKUnit.h"
 #include "unitinfo/diagnostics.h"
 #include "unitinfo/utilities.h"
-
-// TODO: include the foundation start-up's header once it is published, and
-// drop this weak declaration.
-extern void zs_init() __attribute__((weak));
 
 VNKUnit* vnk_builtin_unit = nullptr;
 VNKFile* vnk_builtin_file = nullptr;
@@ -62,7 +59,7 @@ void vnk_init(int argc, char** argv) {
     done = true;
 
     zsgc_hooks.debug_level = -1;
-    if (zs_init) zs_init();
+    zs_init();
 
     // The registries of the model classes.
     vnk_units();

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ZSCons.h"
+#include "foundation/ZSNumber.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
+#include "tests/foundation/fatal_regex.h"
 
 namespace {
 
@@ -255,14 +258,14 @@ TEST(FormacDeath, ErrorMessages) {
                 formac(zs_standard_err, "<");
                 formac(zs_standard_err, fmt, 1);
             },
-            testing::ExitedWithCode(1), std::string("<[^\n]*") + prefix + c.message)
+            testing::ExitedWithCode(1), "<[^\n]*" + zs_fatal_re(prefix + c.message))
             << fmt;
     }
     // An argument of the wrong kind is a bad specifier too.
     EXPECT_EXIT(formac(nullptr, "%d", "text"), testing::ExitedWithCode(1),
-                "bad format specifier: `d' in format \"%d\"");
+                zs_fatal_re("bad format specifier: `d' in format \"%d\""));
     EXPECT_EXIT(formac(nullptr, "%@", 5), testing::ExitedWithCode(1),
-                "bad format specifier: `@' in format \"%@\"");
+                zs_fatal_re("bad format specifier: `@' in format \"%@\""));
 }
 
 TEST(FormacDeath, ArgumentVectors) {
@@ -273,14 +276,14 @@ TEST(FormacDeath, ArgumentVectors) {
     // Surplus elements are ignored.
     EXPECT_EQ(text_of(formac_core(nullptr, "%@", 2, nullptr, {}, v)), "one");
     // The first two objects and the text between them are written first.
-    EXPECT_EXIT(formac_core(zs_standard_err, "%@-%@-%@", 8, nullptr, {}, v),
-                testing::ExitedWithCode(1),
-                "one-two-#<class \"ZSObject\" [0-9a-f]{16}>: not enough arguments to formac "
-                "\\(\"%@-%@-%@\"\\)");
+    EXPECT_EXIT(
+        formac_core(zs_standard_err, "%@-%@-%@", 8, nullptr, {}, v), testing::ExitedWithCode(1),
+        "one-two-no tags[^\n]*" + zs_fatal_re("#<class \"ZSObject\" [0-9a-f]{16}>: not enough "
+                                              "arguments to formac \\(\"%@-%@-%@\"\\)"));
     for (const char* fmt : {"%s", "%p", "%e", "%f", "%g"})
         EXPECT_EXIT(formac_core(nullptr, fmt, 2, nullptr, {}, v), testing::ExitedWithCode(1),
-                    std::string("bad format specifier: `") + fmt[1] + "' in format \"" + fmt +
-                        "\"");
+                    zs_fatal_re(std::string("bad format specifier: `") + fmt[1] + "' in format \"" +
+                                fmt + "\""));
 }
 
 TEST(Support, ClipRange) {
@@ -330,4 +333,42 @@ TEST(Support, ObjectCString) {
     EXPECT_EQ(eval_or_nil(nullptr), nullptr);
     ZSObject* v = ZSVector::vector();
     EXPECT_EQ(eval_or_nil(v), v);
+}
+
+TEST(Formac, NumbersOfArgumentVectors) {
+    ZSVector* v = ZSVector::vector();
+    v->addElement(ZSNumber::numberWithInt(-42));
+    v->addElement(ZSNumber::numberWithInt(-1));
+    v->addElement(ZSNumber::numberWithInt(255));
+    v->addElement(ZSNumber::numberWithInt('A'));
+    v->addElement(ZSNumber::numberWithLongLong(LLONG_MIN));
+    v->addElement(ZSNumber::numberWithDouble(7.9));
+    v->addElement(nullptr);
+    v->addElement(ZSNumber::numberWithUnsignedLongLong(ULLONG_MAX));
+    const char* fmt = "%d %u %X %c %qd %d %o %qx";
+    ZSObject* s = formac_core(nullptr, fmt, strlen(fmt), nullptr, {}, v);
+    EXPECT_EQ(text_of(s), "-42 4294967295 FF A -9223372036854775808 7 0 ffffffffffffffff");
+    ZSVector* w = ZSVector::vector();
+    w->addElement(ZSString::stringWithCString("x"));
+    EXPECT_EXIT(formac_core(nullptr, "%d", 2, nullptr, {}, w), testing::ExitedWithCode(1),
+                zs_fatal_re("bad format specifier: `d' in format \"%d\""));
+}
+
+TEST(Formac, FormatVectorsAndListElements) {
+    ZSVector* v = ZSVector::vector();
+    v->addElement("%@=%d"_zs);
+    v->addElement(ZSString::stringWithCString("k"));
+    v->addElement(ZSNumber::numberWithInt(3));
+    ZSMutableString* m = ZSMutableString::stringWithCString(">");
+    EXPECT_EQ(m->appendFormatVector(v), m);
+    EXPECT_EQ(text_of(m), ">k=3");
+    EXPECT_EQ(v->length(), 2); // the format was removed
+    v->addElement(ZSNumber::numberWithInt(4));
+    v->_replaceElementAtIndex(0, "[%@]"_zs);
+    EXPECT_EQ(text_of(ZSString::stringWithFormatVector(v)), "[3]");
+    ZSCons* list = ZSCons::cons(ZSString::stringWithCString("a"),
+                                ZSCons::cons(nullptr, ZSCons::cons("b"_zs, nullptr)));
+    ZSMutableString* out = ZSMutableString::mutableString();
+    print_list_elements(list, out, true);
+    EXPECT_EQ(text_of(out), " \"a\" nil \"b\"");
 }

@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "foundation/ZSCons.h"
+#include "foundation/ZSLEval.h"
 #include "foundation/ZSNumber.h"
+#include "foundation/ZSRange.h"
 #include "foundation/ZSSet.h"
 #include "foundation/ZSString.h"
+#include "foundation/ZSSymbol.h"
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
+#include "foundation/startup.h"
 
 namespace {
 
@@ -109,6 +113,8 @@ TEST_F(List, LengthsAndMemq) {
     EXPECT_EQ(l->_lengthWithoutMembersOf(ZSVector::vectorWithElements({x, y})), 1);
     ZSSet* s = ZSSet::setWithElement(x);
     EXPECT_EQ(l->_lengthWithoutMembersOf(s), 2);
+    EXPECT_EXIT(l->_lengthWithoutMembersOf(ZSRange::rangeWithStart(0, 1)),
+                ::testing::ExitedWithCode(1), "does not recognize `memq:'");
 }
 
 TEST_F(List, DestructiveOperations) {
@@ -214,6 +220,61 @@ TEST_F(List, ListWithSequence) {
     ZSCons* c = ZSCons::listWithSequence(m);
     EXPECT_NE(c, m);
     EXPECT_EQ(cars(c), cars(m));
+}
+
+// A function that records the element of each call and answers a new item
+// with 100 added.
+class ListRecorder : public ZSObject {
+    ZS_CLASS(ListRecorder, ZSObject)
+public:
+    static std::vector<int> calls;
+    ZSObject* evalWithArguments(ZSObject* args) override {
+        // ((quote element))
+        ZSCons* a = zs_cast<ZSCons>(args);
+        EXPECT_TRUE(a && !a->cdr);
+        ZSCons* q = zs_cast<ZSCons>(a->car);
+        EXPECT_TRUE(q && q->car.get() == static_cast<ZSObject*>(zsl_quote_symbol) && q->cdr &&
+                    !static_cast<ZSCons*>(q->cdr.get())->cdr);
+        ListItem* e = zs_cast<ListItem>(static_cast<ZSCons*>(q->cdr.get())->car);
+        calls.push_back(e ? e->n : -1);
+        return e ? ListItem::make(e->n + 100) : nullptr;
+    }
+};
+std::vector<int> ListRecorder::calls;
+ZS_DEFINE_CLASS(ListRecorder);
+
+TEST_F(List, MapcarMapsTheLastElementFirst) {
+    zs_init();
+    ASSERT_NE(zsl_quote_symbol, nullptr);
+    ZSLocal<ListRecorder> f(ZSObject::gcAlloc<ListRecorder>());
+    ListRecorder::calls.clear();
+    ZSCons* r = list({ListItem::make(1), nullptr, ListItem::make(3)})->mapcar(f);
+    EXPECT_EQ(ListRecorder::calls, (std::vector<int>{3, -1, 1}));
+    std::vector<int> results;
+    for (ZSObject* o : cars(r))
+        results.push_back(o ? static_cast<ListItem*>(o)->n : -1);
+    EXPECT_EQ(results, (std::vector<int>{101, -1, 103}));
+
+    // A vector maps from first to last.
+    ListRecorder::calls.clear();
+    ZSVector* v = ZSVector::vectorWithElements({ListItem::make(1), ListItem::make(2)});
+    r = v->mapcar(f);
+    EXPECT_EQ(ListRecorder::calls, (std::vector<int>{1, 2}));
+    EXPECT_EQ(static_cast<ListItem*>(r->car.get())->n, 101);
+    EXPECT_EQ(r->length(), 2);
+    EXPECT_EQ(ZSVector::vector()->mapcar(f), nullptr);
+}
+
+TEST_F(List, VectorByPerforming) {
+    zs_init();
+    ZSVector* seq = ZSVector::vectorWithElements(
+        {list({ListItem::make(1), ListItem::make(2)}), nullptr, ZSVector::vector()});
+    ZSVector* r = ZSVector::vectorByPerforming("objectLength", seq);
+    ASSERT_EQ(r->length(), 3);
+    EXPECT_EQ(static_cast<ZSNumber*>(r->_elementAtIndex(0))->intValue(), 2);
+    EXPECT_EQ(r->_elementAtIndex(1), nullptr);
+    EXPECT_EQ(static_cast<ZSNumber*>(r->_elementAtIndex(2))->intValue(), 0);
+    EXPECT_EQ(ZSVector::vectorByPerforming("objectLength", nullptr)->length(), 0);
 }
 
 std::string printed(ZSObject* o, bool quoted) {

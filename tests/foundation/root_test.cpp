@@ -9,6 +9,7 @@
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/formac.h"
+#include "tests/foundation/fatal_regex.h"
 
 namespace {
 
@@ -80,23 +81,38 @@ TEST(Root, WarningsWriteTheMessageAndAnswerTheReceiver) {
 TEST(RootDeath, ErrorMessages) {
     ZSRootProbe* p = ZSObject::gcAlloc<ZSRootProbe>();
     std::string obj = "#<ZSRootProbe " + hex(p) + ">";
-    EXPECT_EXIT(p->error("bad index %d of %#", 7, "v"_zs), testing::ExitedWithCode(1),
-                "^#<\"ZSRootProbe\" " + hex(p) + " " + obj + ">: bad index 7 of \"v\"\n$");
-    EXPECT_EXIT(ZSRootProbe::classInfo.error("no %s", "way"), testing::ExitedWithCode(1),
-                "^#<class \"ZSRootProbe\" " + hex(&ZSRootProbe::classInfo) + ">: no way\n$");
+    EXPECT_EXIT(
+        p->error("bad index %d of %#", 7, "v"_zs), testing::ExitedWithCode(1),
+        zs_fatal_re("^#<\"ZSRootProbe\" " + hex(p) + " " + obj + ">: bad index 7 of \"v\"\n$"));
+    EXPECT_EXIT(
+        ZSRootProbe::classInfo.error("no %s", "way"), testing::ExitedWithCode(1),
+        zs_fatal_re("^#<class \"ZSRootProbe\" " + hex(&ZSRootProbe::classInfo) + ">: no way\n$"));
     // The receiver's quoted form is part of the message.
     ZSString* s = ZSString::stringWithCString("q\"");
     EXPECT_EXIT(s->error("x"), testing::ExitedWithCode(1),
-                "^#<\"ZSString\" " + hex(s) + " \"q\\\\\"\">: x\n$");
+                zs_fatal_re("^#<\"ZSString\" " + hex(s) + " \"q\\\\\"\">: x\n$"));
     // A bad format in the text of an error is itself an error.
     EXPECT_EXIT(p->error("oops %z"), testing::ExitedWithCode(1),
-                "bad format specifier: `z' in format \"oops %z\"");
+                zs_fatal_re("bad format specifier: `z' in format \"oops %z\""));
     EXPECT_EXIT(p->evalWithArguments(nullptr), testing::ExitedWithCode(1),
-                "#<class \"ZSRootProbe\" [0-9a-f]{16}>: \\+evalWithArguments: not implemented "
-                "\\(programmer error\\)");
+                zs_fatal_re("#<class \"ZSRootProbe\" [0-9a-f]{16}>: \\+evalWithArguments: not "
+                            "implemented \\(programmer error\\)"));
 }
 
 TEST(RootDeath, SignalledErrorsEndTheRun) {
     EXPECT_EXIT(zs_signal_error(ZSString::stringWithCString("the datum")),
-                testing::ExitedWithCode(1), "^the datum\n$");
+                testing::ExitedWithCode(1), zs_fatal_re("^the datum\n$"));
+}
+
+TEST(Root, PlainObjectsLiveOutsideTheCollector) {
+    unsigned long before = zsgc_num_alloc;
+    ZSRootProbe* p = ZSObject::alloc<ZSRootProbe>();
+    EXPECT_EQ(zsgc_num_alloc, before); // not in the collector's heap
+    EXPECT_EQ(p->_zsobject_colour, ZS_GRAY);
+    EXPECT_EQ(p->zsClass(), &ZSRootProbe::classInfo);
+    p->gcMark(); // gray: nothing is pushed
+    ZSObject::gc();
+    ZSObject::gc();
+    EXPECT_EQ(p->_zsobject_colour, ZS_GRAY);
+    EXPECT_EQ(p->equal(p), p);
 }

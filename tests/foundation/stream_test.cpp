@@ -10,9 +10,12 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/ZSCons.h"
+#include "foundation/ZSRange.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/formac.h"
+#include "tests/foundation/fatal_regex.h"
 
 namespace {
 
@@ -266,13 +269,13 @@ TEST(Stream, DescriptorStream) {
 
 TEST(Stream, DescriptorStreamOpenErrors) {
     EXPECT_EXIT(ZSFDStream::streamWithFileNamed(str("/no/such/file")), testing::ExitedWithCode(1),
-                "#<class \"ZSFDStream\" [0-9a-f]{16}>: open \"/no/such/file\": No such file or "
-                "directory");
+                zs_fatal_re("#<class \"ZSFDStream\" [0-9a-f]{16}>: open \"/no/such/file\": No "
+                            "such file or directory"));
     char want[128];
     snprintf(want, sizeof want, "open \"/no/such/dir/f\" \\(0x%x, 0x%x\\): No such file",
              O_RDWR | O_CREAT | O_TRUNC, 0666);
     EXPECT_EXIT(ZSFDStream::mutableStreamWithFileNamed(str("/no/such/dir/f")),
-                testing::ExitedWithCode(1), want);
+                testing::ExitedWithCode(1), zs_fatal_re(want));
 }
 
 TEST(Stream, WrapperForwards) {
@@ -447,4 +450,47 @@ TEST(Stream, BufferedMutableStream) {
     EXPECT_EQ(b->_tell(), 6);
     EXPECT_EXIT(b->_seek(-20, 1), testing::ExitedWithCode(1), "bad ZSSEEK 1 \\(to -14\\)");
     EXPECT_EQ(b->close(), f);
+}
+
+TEST(Stream, OpeningAlongAPath) {
+    char dir1[] = "/tmp/zs_path_XXXXXX";
+    char dir2[] = "/tmp/zs_path_XXXXXX";
+    ASSERT_NE(mkdtemp(dir1), nullptr);
+    ASSERT_NE(mkdtemp(dir2), nullptr);
+    std::string file = std::string(dir2) + "/unit.u";
+    FILE* f = fopen(file.c_str(), "w");
+    fputs("found", f);
+    fclose(f);
+    ZSCons* path = ZSCons::cons(str(dir1), ZSCons::cons(str(dir2), nullptr));
+    ZSFILEStream* s = ZSFILEStream::streamWithFileNamed(str("unit.u"), path);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->readByte(), 'f');
+    s->close();
+    // A name that exists as given is opened as given.
+    ZSFILEStream* direct = ZSFILEStream::streamWithFileNamed(str(file), path);
+    ASSERT_NE(direct, nullptr);
+    direct->close();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ZSFILEStream::streamWithFileNamed(str("none.u"), path), nullptr);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(">: file \"none.u\" not found along (\"" + std::string(dir1) + "\" \"" +
+                       dir2 + "\")\n"),
+              std::string::npos)
+        << err;
+    unlink(file.c_str());
+    rmdir(dir1);
+    rmdir(dir2);
+}
+
+TEST(Stream, RangesOfStringStreams) {
+    ZSConstantStringStream* s = str("abcdef")->stream();
+    ZSMutableString* out = ZSMutableString::mutableString();
+    EXPECT_EQ(s->_writeRange(ZSRange::rangeWithStart(2, 2), out), 2);
+    EXPECT_EQ(s->_writeRange(ZSRange::rangeWithStart(4, -1), out), 2);
+    EXPECT_EQ(text_of(out), "cdef");
+    // A buffered mutable stream over it hands the range to it.
+    ZSBufferedMutableStream* b = ZSBufferedMutableStream::streamWithStream(str("0123")->stream());
+    ZSMutableString* o2 = ZSMutableString::mutableString();
+    EXPECT_EQ(b->_writeRange(ZSRange::rangeWithStart(1, 2), o2), 2);
+    EXPECT_EQ(text_of(o2), "12");
 }

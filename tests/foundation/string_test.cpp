@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/ZSNumber.h"
+#include "foundation/ZSRange.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
+#include "tests/foundation/fatal_regex.h"
 
 namespace {
 
@@ -98,7 +101,8 @@ TEST(String, Substrings) {
     EXPECT_EQ(text_of(str("aZ-Q")->stringWithLowercase()), "az-q");
     EXPECT_EQ(m->stringWithUppercase()->zsClass(), &ZSMutableString::classInfo);
     EXPECT_EXIT(abc->stringWithCapitals(), testing::ExitedWithCode(1),
-                "#<\"ZSString\" [0-9a-f]{16} \"abc\">: unimplemented method: `stringWithCapitals'");
+                zs_fatal_re("#<\"ZSString\" [0-9a-f]{16} \"abc\">: unimplemented method: "
+                            "`stringWithCapitals'"));
 }
 
 TEST(String, Search) {
@@ -339,4 +343,52 @@ TEST(String, WriteRange) {
     EXPECT_NE(err.find(">: \"abcdef\": failed to write (0, 3) to #<ZSFDStream "), std::string::npos)
         << err;
     EXPECT_NE(err.find(": No space left on device\n"), std::string::npos) << err;
+}
+
+TEST(String, RangesAndNumbers) {
+    ZSString* s = str("abcabc");
+    struct {
+        ZSRange* found;
+        int start, length; // start -1: null
+    } cases[] = {
+        {s->rangeOfString(str("bc")), 1, 2},
+        {s->rangeOfString(str("BC"), 3), 4, 2},
+        {s->rangeOfString(str("bc"), ZSRange::rangeWithStart(2, -1)), 4, 2},
+        {s->rangeOfString(str("a"), ZSRange::rangeWithStart(1, 2), 0), -1, 0},
+        {s->strcmp(str("abcabc")), 0, 6},
+        {s->strcmp(str("abc")), -1, 0},
+        {s->strcasecmp(str("ABCABC")), 0, 6},
+        {s->strstr(str("ca")), 2, 2},
+        {s->strcasestr(str("CA")), 2, 2},
+        {s->strrstr(str("ab")), 3, 2},
+        {s->strcaserstr(str("AB")), 3, 2},
+        {str("abc")->rangeOfString(str(""), 1), 3, 0},
+    };
+    for (auto& c : cases) {
+        if (c.start < 0) {
+            EXPECT_EQ(c.found, nullptr);
+            continue;
+        }
+        ASSERT_NE(c.found, nullptr) << c.start;
+        EXPECT_EQ(c.found->_start(), c.start);
+        EXPECT_EQ(c.found->length(), c.length);
+    }
+    EXPECT_EQ(text_of(s->stringWithRange(ZSRange::rangeWithStart(2, 3))), "cab");
+    ZSMutableString* m = ZSMutableString::stringWithCString("abcde");
+    EXPECT_EQ(text_of(m->removeRange(ZSRange::rangeWithStart(1, 2))), "ade");
+    EXPECT_EQ(s->_elementAtIndex(1)->charValue(), 'b');
+    EXPECT_EQ(s->_elementAtIndex(1)->encoding(), 'c');
+    EXPECT_EQ(s->_elementAtIndex(6), nullptr);
+    EXPECT_EQ(s->_elementAtIndex(-1), nullptr);
+    EXPECT_EQ(s->elementAtIndex(ZSNumber::numberWithInt(2))->charValue(), 'c');
+    EXPECT_EQ(s->objectLength()->intValue(), 6);
+    EXPECT_EQ("xy"_zs->objectLength()->intValue(), 2);
+    ZSMutableString* out = ZSMutableString::mutableString();
+    EXPECT_EQ(s->writeRange(ZSRange::rangeWithStart(4, -1), out)->intValue(), 2);
+    EXPECT_EQ(s->writeRange(ZSRange::rangeWithStart(9, 1), out)->intValue(), 0);
+    EXPECT_EQ(text_of(out), "bc");
+    ZSMutableString* r = ZSMutableString::mutableString();
+    EXPECT_EQ(r->appendByReading(ZSNumber::numberWithInt(4), str("abcdef")->stream())->intValue(),
+              4);
+    EXPECT_EQ(text_of(r), "abcd");
 }
