@@ -60,7 +60,7 @@ static bool collection_memq(ZSObject* coll, ZSObject* obj) {
     if (ZSCons* l = zs_cast<ZSCons>(coll)) return l->memq(obj);
     if (ZSVector* v = zs_cast<ZSVector>(coll)) return v->memq(obj);
     if (ZSSet* s = zs_cast<ZSSet>(coll)) return s->memq(obj);
-    coll->error("memq: not understood by %@", coll);
+    coll->error("does not recognize `%s'", "memq:");
 }
 
 int ZSCons::_lengthWithoutMembersOf(ZSObject* coll) const {

@@ -8,6 +8,7 @@
 #include "foundation/ZSCons.h"
 #include "foundation/ZSLEval.h"
 #include "foundation/ZSNumber.h"
+#include "foundation/ZSRange.h"
 #include "foundation/ZSSet.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSSymbol.h"
@@ -112,6 +113,8 @@ TEST_F(List, LengthsAndMemq) {
     EXPECT_EQ(l->_lengthWithoutMembersOf(ZSVector::vectorWithElements({x, y})), 1);
     ZSSet* s = ZSSet::setWithElement(x);
     EXPECT_EQ(l->_lengthWithoutMembersOf(s), 2);
+    EXPECT_EXIT(l->_lengthWithoutMembersOf(ZSRange::rangeWithStart(0, 1)),
+                ::testing::ExitedWithCode(1), "does not recognize `memq:'");
 }
 
 TEST_F(List, DestructiveOperations) {

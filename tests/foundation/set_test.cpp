@@ -201,7 +201,8 @@ TEST_F(Set, LockedSetKeepsItsElements) {
     }
     for (int i = 0; i < 3; i++)
         ZSObject::gc();
-    EXPECT_EQ(dropped->zsClass(), &ZSNonObject::classInfo);
+    ZSObject* gone = dropped; // a freed slot is no longer a set
+    EXPECT_EQ(gone->zsClass(), &ZSNonObject::classInfo);
     for (ZSObject* o : items)
         ASSERT_EQ(o->zsClass(), &SetItem::classInfo);
     EXPECT_EQ(kept->length(), 50);

@@ -213,6 +213,14 @@ TEST_F(Trie, NodeShapes) {
     EXPECT_EQ(w->children['d' - 'c'], nullptr);
 }
 
+TEST_F(Trie, PushingASuffixOfANodeThatIsNoLeafAborts) {
+    ZSTrie* t = ZSTrie::trie();
+    EXPECT_DEATH(t->pushSuffixWithOptions(0), "");
+    set(t, "ab", t, 0);
+    set(t, "ac", t, 0);
+    EXPECT_DEATH(t->pushSuffixWithOptions(0), "");
+}
+
 TEST_F(Trie, StoringAgainAnswersThePreviousValue) {
     ZSTrie* t = ZSTrie::trie();
     ZSObject* v1 = ZSObject::gcAlloc<TrieValue>();
