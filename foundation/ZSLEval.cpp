@@ -41,11 +41,22 @@ static int list_length(ZSObject* l) {
 // ---------------------------------------------------------------------------
 // Frames.
 
-// The lowest address the evaluator lets the C stack reach: deep recursion
-// becomes the depth error while there is still room to handle it.
-static char* stack_floor() {
-    static thread_local char* floor = nullptr;
-    if (!floor) {
+// The C stack of the thread has two floors. Deep recursion that reaches the
+// upper one becomes the depth error, once; the handlers and unwind forms of
+// that error run where it was signalled, so they may go on down to the lower
+// floor (each push there is the error again). Back above the upper floor,
+// the next recursion is stopped at it again.
+namespace {
+struct StackFloors {
+    char* upper = nullptr;
+    char* lower = nullptr;
+    bool passed = false;
+};
+thread_local StackFloors stack_floors;
+
+StackFloors& floors() {
+    StackFloors& f = stack_floors;
+    if (!f.upper) {
         pthread_attr_t attr;
         void* addr = nullptr;
         size_t size = 0;
@@ -53,17 +64,27 @@ static char* stack_floor() {
             pthread_attr_getstack(&attr, &addr, &size);
             pthread_attr_destroy(&attr);
         }
-        size_t reserve = size / 4 < (size_t(1) << 20) ? size / 4 : (size_t(1) << 20);
-        floor = static_cast<char*>(addr) + reserve;
+        size_t reserve = size / 4 < (size_t(2) << 20) ? size / 4 : (size_t(2) << 20);
+        f.upper = static_cast<char*>(addr) + reserve;
+        f.lower = static_cast<char*>(addr) + reserve / 4;
     }
-    return floor;
+    return f;
 }
+} // namespace
 
 int push_eval_frame() {
     if (zsl_eval_depth >= max_lisp_eval_depth)
         ZSObject::classInfo.error("max-lisp-eval-depth (%d) exceeded", max_lisp_eval_depth);
-    if (static_cast<char*>(__builtin_frame_address(0)) < stack_floor())
-        ZSObject::classInfo.error("max-lisp-eval-depth (%d) exceeded", zsl_eval_depth);
+    StackFloors& f = floors();
+    char* sp = static_cast<char*>(__builtin_frame_address(0));
+    if (sp < f.upper) {
+        if (!f.passed || sp < f.lower) {
+            f.passed = true;
+            ZSObject::classInfo.error("max-lisp-eval-depth (%d) exceeded", zsl_eval_depth);
+        }
+    } else {
+        f.passed = false;
+    }
     if (zsl_eval_depth >= zsl_eval_capacity) {
         int cap = zsl_eval_capacity + 32;
         zsl_eval_stack = static_cast<ZSLFrame*>(xrealloc(zsl_eval_stack, cap * sizeof(ZSLFrame)));

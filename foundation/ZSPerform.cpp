@@ -109,6 +109,9 @@ const ZSPerformEntry object_ops[] = {
     {"stringp", [](ZSObject* s, ZSObject* const*) { return zs_bool(s->stringp()); }},
     {"streamp", [](ZSObject* s, ZSObject* const*) { return zs_bool(s->streamp()); }},
     {"lambdap", [](ZSObject* s, ZSObject* const*) { return zs_bool(s->lambdap()); }},
+    {"integerp", [](ZSObject* s, ZSObject* const*) { return zs_bool(s->integerp()); }},
+    {"floatp", [](ZSObject* s, ZSObject* const*) { return zs_bool(s->floatp()); }},
+    {"listp", [](ZSObject* s, ZSObject* const*) { return zs_bool(s->listp()); }},
     {"subroutinep", [](ZSObject* s, ZSObject* const*) { return zs_bool(s->subroutinep()); }},
     {"evalWithArguments:", [](ZSObject* s, ZSObject* const* a) { return zs_apply(s, a[0]); }},
 };

@@ -141,8 +141,11 @@ void ZSSymbol::initialize() {
 // ---------------------------------------------------------------------------
 // The variable cell.
 
+// Streams may be null (formac then writes into a new string); the symbol
+// table may not.
 static bool value_fits(ZSObject* value, const ZSClass* cls) {
-    if (!value || !cls) return true;
+    if (!cls) return true;
+    if (!value) return cls == &ZSObject::classInfo;
     if (cls == &ZSObject::classInfo) return value->streamp();
     return value->zsClass()->isSubclassOf(cls);
 }

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     int status = 0;
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, size_t(256) << 20);
+    pthread_attr_setstacksize(&attr, size_t(32) << 20);
     pthread_t thread;
     if (pthread_create(&thread, &attr, run, &status) != 0)
         run(&status);
