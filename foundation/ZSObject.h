@@ -74,6 +74,10 @@ public:
     // Allocation: the only way collected objects are made. The object is
     // gray, zero-filled and on the gray stack; the caller sends its init.
     template <class T> static T* gcAlloc();
+    // A plain object outside the collector's heap (zero-filled, colour gray,
+    // so never scanned nor swept): it lives for the whole run, and no
+    // collected object may be held by it alone.
+    template <class T> static T* alloc();
     // gc: a whole cycle (or the rest of the current one); gc(usec): a step.
     static unsigned long gc();
     static unsigned long gc(unsigned long usec);
@@ -415,6 +419,15 @@ constexpr size_t slot_size(size_t instance_size) {
 // The common case, taken inline: the default allocation hook, a fresh slot of
 // the class's size, room on the gray stack. Anything else goes through the
 // hook.
+template <class T> T* ZSObject::alloc() {
+    static_assert(std::is_base_of_v<ZSObject, T>);
+    zs_enter_critical();
+    void* p = xcalloc(1, sizeof(T));
+    T* obj = ::new (p) T();
+    zs_leave_critical();
+    return obj;
+}
+
 template <class T> T* ZSObject::gcAlloc() {
     static_assert(std::is_base_of_v<ZSObject, T>);
     using namespace zsgc_detail;

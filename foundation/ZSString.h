@@ -248,6 +248,7 @@ public:
     void printQuotedWithQuotes(ZSObject* stream, bool quoted, bool withQuotes);
     unsigned retainCount() const { return 42; }
     ZSObject* retain() { return this; }
+    ZSObject* autorelease() { return this; }
     void release() {}
 };
 

@@ -103,3 +103,16 @@ TEST(RootDeath, SignalledErrorsEndTheRun) {
     EXPECT_EXIT(zs_signal_error(ZSString::stringWithCString("the datum")),
                 testing::ExitedWithCode(1), zs_fatal_re("^the datum\n$"));
 }
+
+TEST(Root, PlainObjectsLiveOutsideTheCollector) {
+    unsigned long before = zsgc_num_alloc;
+    ZSRootProbe* p = ZSObject::alloc<ZSRootProbe>();
+    EXPECT_EQ(zsgc_num_alloc, before); // not in the collector's heap
+    EXPECT_EQ(p->_zsobject_colour, ZS_GRAY);
+    EXPECT_EQ(p->zsClass(), &ZSRootProbe::classInfo);
+    p->gcMark(); // gray: nothing is pushed
+    ZSObject::gc();
+    ZSObject::gc();
+    EXPECT_EQ(p->_zsobject_colour, ZS_GRAY);
+    EXPECT_EQ(p->equal(p), p);
+}

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/ZSLLex.h"
 #include "foundation/ZSNumber.h"
 #include "foundation/ZSRange.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
+#include "foundation/startup.h"
 #include "tests/foundation/fatal_regex.h"
 
 namespace {
@@ -391,4 +393,18 @@ TEST(String, RangesAndNumbers) {
     EXPECT_EQ(r->appendByReading(ZSNumber::numberWithInt(4), str("abcdef")->stream())->intValue(),
               4);
     EXPECT_EQ(text_of(r), "abcd");
+}
+
+// The quoted form reads back as the same bytes.
+TEST(String, QuotedFormReadsBack) {
+    zs_init();
+    for (int b = 0; b < 256; b++) {
+        for (char follow : {'0', '7', '8', 'a', '"'}) {
+            std::string bytes = {char(b), follow, char(b)};
+            ZSObject* printed = formac(nullptr, "%#", str(bytes));
+            ZSObject* back = ZSLLex::lexerWithString(printed)->read();
+            ASSERT_NE(zs_cast<ZSString>(back), nullptr) << text_of(printed);
+            EXPECT_EQ(text_of(back), bytes) << text_of(printed);
+        }
+    }
 }

@@ -261,14 +261,14 @@ TEST_F(Units, RegisteredUnitIsNotReplaced) {
     TempDir dir;
     dir.write("orig.u", "unit orig class O; end;");
     dir.write("again.u", "unit again\n  uses impostor;\n  class G;\nend;\n");
-    dir.write("impostor.u", "unit orig\n  class Q;\nend;\n");
+    dir.write("impostor.u", "unit orig\n  class ImpostorOnly;\nend;\n");
     ErrCapture err;
     VNKUnit* orig = vnk_load_unit(S("orig"));
     ASSERT_NE(vnk_load_unit(S("again")), nullptr);
     EXPECT_EQ(err.text(), "impostor.u:1: attempt to redefine unit `orig'\n");
     EXPECT_EQ(VNKUnit::unitNamed(S("orig")), orig);
     EXPECT_EQ(dump_classes(orig), "O");
-    EXPECT_EQ(VNKUnit::instancesNamed(S("Q")), nullptr);
+    EXPECT_EQ(VNKUnit::instancesNamed(S("ImpostorOnly")), nullptr);
 }
 
 TEST_F(Units, RedefinitionsAndDuplicates) {
