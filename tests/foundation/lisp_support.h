@@ -1,0 +1,70 @@
+// Helpers of the interpreter tests: start the library, evaluate text and see
+// its value in printed form, with errors caught as values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/ZSCons.h"
+#include "foundation/ZSLEval.h"
+#include "foundation/ZSLLex.h"
+#include "foundation/ZSString.h"
+#include "foundation/ZSSymbol.h"
+#include "foundation/formac.h"
+#include "foundation/startup.h"
+
+namespace lisp_test {
+
+inline std::string text_of(ZSObject* s) {
+    const char* p = zs_string_cstring(s);
+    return p ? std::string(p, size_t(zs_string_length(s))) : std::string();
+}
+
+// The quoted printed form ("%#") of an object.
+inline std::string printed(ZSObject* o) { return text_of(formac(nullptr, "%#", o)); }
+
+// Reads every datum of the text and evaluates it; answers the value of the
+// last one.
+inline ZSObject* eval_text(const std::string& text) {
+    zs_init();
+    ZSLocal<ZSLLex> lex(
+        ZSLLex::lexerWithString(ZSString::stringWithCString(text.data(), int(text.size()))));
+    ZSLocal<ZSObject> value;
+    for (;;) {
+        ZSObject* form = lex->read();
+        if (form == static_cast<ZSObject*>(zsl_lex_eof)) return value;
+        value = zs_eval(form);
+    }
+}
+
+// The printed value of the text's last datum; an error anywhere answers
+// "error: " and the message (the condition's datum printed plainly), another
+// condition "CONDITION: " and its datum.
+inline std::string lisp(const std::string& text) {
+    zs_init();
+    intern_c_string("zs-test-text")
+        ->setVarValue(ZSString::stringWithCString(text.data(), int(text.size())));
+    ZSObject* v = eval_text("(condition-case zs-test-e (cons 'ok (eval-string zs-test-text))"
+                            " (t zs-test-e))");
+    ZSCons* c = static_cast<ZSCons*>(v);
+    ZSObject* head = c->car;
+    if (head == static_cast<ZSObject*>(intern_c_string("ok"))) return printed(c->cdr);
+    if (head == static_cast<ZSObject*>(intern_c_string("error")))
+        return "error: " + text_of(formac(nullptr, "%@", c->cdr.get()));
+    return printed(head) + ": " + printed(c->cdr);
+}
+
+// The text after the last ">: " of an error message (the part after the
+// printed form of the object it was signalled on).
+inline std::string message_text(const std::string& s) {
+    size_t p = s.rfind(">: ");
+    return p == std::string::npos ? s : "error: " + s.substr(p + 3);
+}
+
+class Lisp : public ::testing::Test {
+protected:
+    void SetUp() override { zs_init(); }
+};
+
+} // namespace lisp_test
