@@ -240,6 +240,21 @@ TEST_F(Units, PosingCyclesAndSecondPosedAreErrors) {
     EXPECT_EQ(instance("cyc", "W")->poser(), nullptr);
 }
 
+// A posing class that is posed itself already gets the warning; the
+// requests of one file are resolved newest first.
+TEST_F(Units, PosingWarning) {
+    TempDir dir;
+    dir.write("pw.u", "unit pw\n  class K;\n  class L posing K;\n  class M posing L;\nend;\n");
+    ErrCapture err;
+    ASSERT_NE(vnk_load_unit(S("pw")), nullptr);
+    EXPECT_EQ(err.text(), "unitinfo_tests: warning: pw.K posing pw.L actually poses pw.M\n");
+    EXPECT_EQ(warning_count, 1);
+    EXPECT_EQ(instance("pw", "K")->posedSelf(), instance("pw", "M"));
+    EXPECT_EQ(posers(VNKUnit::unitNamed(S("pw"))),
+              "(instance pw.M . instance pw.L)(class pw.M . class pw.L)"
+              "(instance pw.L . instance pw.K)(class pw.L . class pw.K)");
+}
+
 // A unit file that does not define its unit, and uses that unit itself, is
 // read once: an error, not endless re-reading.
 TEST_F(Units, FileNotDefiningItsUnit) {

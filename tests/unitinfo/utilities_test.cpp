@@ -47,8 +47,7 @@ TEST_F(Utilities, UnescapeString) {
     for (const auto& c : cases) {
         ErrCapture err;
         int n = -1;
-        ZSMutableString* s =
-            vnk_unescape_string(c.text.data(), int(c.text.size()), c.text[0], &n);
+        ZSMutableString* s = vnk_unescape_string(c.text.data(), int(c.text.size()), c.text[0], &n);
         EXPECT_EQ(std::string(s->cString() ? s->cString() : "", size_t(s->length())), c.bytes)
             << c.text;
         EXPECT_EQ(n, c.newlines) << c.text;
