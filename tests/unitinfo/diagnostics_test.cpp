@@ -247,8 +247,8 @@ TEST_F(Diagnostics, ShownContextSurvivesItsPop) {
     ZSString* other = S("in other");
     ZSObject::gc();
     ZSObject::gc();
-    EXPECT_EQ(other->zsClass(), &ZSNonObject::classInfo);
-    EXPECT_EQ(shown->zsClass(), &ZSString::classInfo);
+    EXPECT_EQ(static_cast<ZSObject*>(other)->zsClass(), &ZSNonObject::classInfo);
+    EXPECT_EQ(static_cast<ZSObject*>(shown)->zsClass(), &ZSString::classInfo);
 }
 
 } // namespace
