@@ -19,7 +19,7 @@
 int vnk_unit_lex(ZSObject** lval, VNKUnitParse* ctx);
 static void vnk_unit_error(VNKUnitParse* ctx, const char* msg);
 
-// The old parsers' stack limits: 200 entries at first, doubling, 10000 at most.
+// The parser's stack: 200 entries at first, doubling, 10000 at most.
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
 

@@ -127,6 +127,14 @@ TEST_F(Units, MissingUnitFile) {
     EXPECT_EQ(vnk_load_unit(S("nowhere")), nullptr);
     EXPECT_EQ(err.text(), "unitinfo_tests: nowhere.u: No such file or directory\n");
     EXPECT_EQ(error_count, 1);
+    // A used unit that is missing is reported at the `uses'; the rest is read.
+    dir.write("user.u", "unit user\n  uses nowhere2;\n  class U;\nend;\n");
+    VNKUnit* user = vnk_load_unit(S("user"));
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(err.text(), "unitinfo_tests: nowhere.u: No such file or directory\n"
+                          "user.u:2: nowhere2.u: No such file or directory\n");
+    EXPECT_EQ(user->unitsUsed()->length(), 0);
+    EXPECT_EQ(dump_classes(user), "U");
 }
 
 // A used unit is read in the middle of the using file; the using file goes
