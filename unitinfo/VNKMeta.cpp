@@ -235,7 +235,7 @@ bool VNKMeta::posingChainHolds(VNKMeta* meta) {
 // --- Printing and the collector -----------------------------------------------
 
 void VNKMeta::print(ZSObject* stream, bool) {
-    formac(stream, "#<%s %lx %@>", className(), (unsigned long)this, vnkName()->internal());
+    formac(stream, "#<%s %lx %@>", zsClass()->name, (unsigned long)this, vnkName()->internal());
 }
 
 void VNKMeta::gcReference() {

@@ -100,7 +100,6 @@ public:
     virtual ZSString* metaTypeName();
     ZSString* outputSuperReference(VNKMeta* super);
 
-    virtual const char* className() const { return "VNKMeta"; }
     // "#<CLASS ADDRESS NAME>".
     void print(ZSObject* stream, bool quoted) override;
     void gcReference() override;
@@ -120,7 +119,6 @@ public:
     ZSString* metaDefinitionName() override;
     ZSString* metaReferenceName() override;
     ZSString* metaTypeName() override;
-    const char* className() const override { return "VNKClass"; }
     void gcReference() override;
 };
 
@@ -129,5 +127,4 @@ class VNKInstance : public VNKMeta {
 public:
     static VNKInstance* metaWithName(ZSString* name, VNKUnit* unit);
     static ZSEnumerator* instances();
-    const char* className() const override { return "VNKInstance"; }
 };

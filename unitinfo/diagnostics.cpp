@@ -91,12 +91,26 @@ void report_context_pop() {
     report_contexts->removeElementsFromIndex(report_contexts->length() - 1, 1);
 }
 
+// The context last written stays reachable after it was popped: the next
+// context is compared by identity, and a collected one's slot could be
+// reused by a new context that would then not be shown.
+static void keep_shown(ZSObject* context) {
+    static ZSVector* holder = nullptr;
+    if (!holder) {
+        holder = ZSVector::vector();
+        holder->gcLock();
+        holder->addElement(nullptr);
+    }
+    holder->_replaceElementAtIndex(0, context);
+}
+
 void report_context_show() {
     ZSObject* innermost = nullptr;
     if (report_contexts && report_contexts->length() > 0)
         innermost = report_contexts->_elementAtIndex(report_contexts->length() - 1);
     if (innermost == report_context_shown) return;
     report_context_shown = innermost;
+    keep_shown(innermost);
     if (innermost) report("%@:", 0, nullptr, innermost);
 }
 

@@ -8,6 +8,7 @@
 
 %code {
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "foundation/ZSCons.h"
@@ -18,7 +19,7 @@
 int vnk_unit_lex(ZSObject** lval, VNKUnitParse* ctx);
 static void vnk_unit_error(VNKUnitParse* ctx, const char* msg);
 
-// The old parsers' stack limits: 200 entries at first, doubling, 10000 at most.
+// The parser's stack: 200 entries at first, doubling, 10000 at most.
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
 
@@ -180,22 +181,28 @@ static const char* token_name(int sym) {
 // "parse error", and when at most four tokens have an action in the state
 // where the error was found, ", expecting `A' or `B'..." in token order.
 static int yyreport_syntax_error(const yypcontext_t* yyctx, VNKUnitParse* ctx) {
-    std::string msg = "parse error";
-    int yyn = yypact[+*yyctx->yyssp];
-    if (!yypact_value_is_default(yyn)) {
-        int expected[YYNTOKENS];
-        int count = 0;
-        int begin = yyn < 0 ? -yyn : 0;
-        int end = YYLAST - yyn + 1 < YYNTOKENS ? YYLAST - yyn + 1 : YYNTOKENS;
-        for (int x = begin; x < end; ++x)
-            if (yycheck[x + yyn] == x && x != YYSYMBOL_YYerror)
-                expected[count++] = x;
-        if (count < 5)
-            for (int i = 0; i < count; ++i) {
-                msg += i == 0 ? ", expecting `" : " or `";
-                msg += token_name(expected[i]);
-                msg += "'";
-            }
+    std::string msg;
+    try {
+        msg = "parse error";
+        int yyn = yypact[+*yyctx->yyssp];
+        if (!yypact_value_is_default(yyn)) {
+            int expected[YYNTOKENS];
+            int count = 0;
+            int begin = yyn < 0 ? -yyn : 0;
+            int end = YYLAST - yyn + 1 < YYNTOKENS ? YYLAST - yyn + 1 : YYNTOKENS;
+            for (int x = begin; x < end; ++x)
+                if (yycheck[x + yyn] == x && x != YYSYMBOL_YYerror)
+                    expected[count++] = x;
+            if (count < 5)
+                for (int i = 0; i < count; ++i) {
+                    msg += i == 0 ? ", expecting `" : " or `";
+                    msg += token_name(expected[i]);
+                    msg += "'";
+                }
+        }
+    } catch (const std::bad_alloc&) {
+        vnk_unit_parse_error(ctx, "parse error; also virtual memory exceeded");
+        return 0;
     }
     vnk_unit_parse_error(ctx, msg.c_str());
     return 0;

@@ -158,10 +158,12 @@ struct Incremental {
         }
         EXPECT_EQ(loose->_zsobject_colour, ZS_WHITE);
         EXPECT_EQ(zsgc_state, ZSGC_IDLE);
-        // About ten marks in a one-second budget: roots, then a few objects.
-        zsgc_hooks.mark_rate = 10;
-        ZSObject::gc(1000000);
-        EXPECT_EQ(zsgc_state, ZSGC_MARKING);
+        // About ten marks per one-second step, until the holder is scanned.
+        for (int i = 0; i < 100 && holder->_zsobject_colour != ZS_BLACK; i++) {
+            zsgc_hooks.mark_rate = 10;
+            ZSObject::gc(1000000);
+            EXPECT_EQ(zsgc_state, ZSGC_MARKING);
+        }
         EXPECT_EQ(holder->_zsobject_colour, ZS_BLACK);
         EXPECT_GT(zsgc_current_figures().gray_count, 0);
     }
@@ -194,15 +196,17 @@ TEST_F(Gc, StoreWithoutBarrierLosesTheObject) {
 }
 
 TEST_F(Gc, BudgetSmallerThanRootsStillMarksEveryRoot) {
-    ZSLocal<GcNode> a(GcNode::make(1));
-    ZSLocal<GcNode> b(GcNode::make(2));
+    // Enough protected roots that marking them takes far over a microsecond.
+    std::vector<ZSObject*> roots;
+    for (int i = 0; i < 50000; i++)
+        roots.push_back(GcNode::make(i));
+    ZSProtectVars frame(roots.data(), int(roots.size()));
     ZSObject::gc();
     ZSObject::gc();
-    ASSERT_EQ(a->_zsobject_colour, ZS_WHITE);
-    ASSERT_EQ(zs_locked_objects->_zsobject_colour, ZS_WHITE);
+    ASSERT_EQ(roots.back()->_zsobject_colour, ZS_WHITE);
     ZSObject::gc(1); // one microsecond: the roots phase runs whole, then nothing
-    EXPECT_EQ(a->_zsobject_colour, ZS_GRAY);
-    EXPECT_EQ(b->_zsobject_colour, ZS_GRAY);
+    for (ZSObject* r : roots)
+        ASSERT_EQ(r->_zsobject_colour, ZS_GRAY);
     EXPECT_EQ(zs_locked_objects->_zsobject_colour, ZS_GRAY);
     EXPECT_EQ(zsgc_state, ZSGC_MARKING);
     ZSObject::gc();

@@ -233,3 +233,22 @@ TEST_F(Diagnostics, TotalsLineOfEachProgram) {
 }
 
 } // namespace
+
+namespace {
+
+// The context last shown stays alive after its pop: contexts are compared by
+// identity, so a new context made in its slot would not be shown.
+TEST_F(Diagnostics, ShownContextSurvivesItsPop) {
+    ErrCapture err;
+    ZSString* shown = S("in shown");
+    report_context_push(shown);
+    note("n");
+    report_context_pop();
+    ZSString* other = S("in other");
+    ZSObject::gc();
+    ZSObject::gc();
+    EXPECT_EQ(static_cast<ZSObject*>(other)->zsClass(), &ZSNonObject::classInfo);
+    EXPECT_EQ(static_cast<ZSObject*>(shown)->zsClass(), &ZSString::classInfo);
+}
+
+} // namespace

@@ -164,10 +164,10 @@ void StandInBaseUnitChild() {
     CHECK(err.text() == "");
     CHECK(str(vnk_base_unit->directory()) == "kal");
     CHECK(dump_classes(vnk_base_unit) == "State ByteString All Condition ConditionClass Runtime");
-    CHECK(str(vnk_base_unit->instanceNamed(S("ByteString"))
-                  ->mainExtension()
-                  ->container()
-                  ->interfaceFilename()) == "kal/ByteString.j");
+    VNKFile* file = vnk_base_unit->fileNamed(S("ByteString.t"));
+    CHECK(file && str(file->interfaceFilename()) == "kal/ByteString.j");
+    CHECK(str(file->implementationFilename()) == "ByteString.t");
+    CHECK(file->items()->length() == 2);
     _exit(0);
 }
 

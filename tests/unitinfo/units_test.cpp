@@ -127,6 +127,14 @@ TEST_F(Units, MissingUnitFile) {
     EXPECT_EQ(vnk_load_unit(S("nowhere")), nullptr);
     EXPECT_EQ(err.text(), "unitinfo_tests: nowhere.u: No such file or directory\n");
     EXPECT_EQ(error_count, 1);
+    // A used unit that is missing is reported at the `uses'; the rest is read.
+    dir.write("user.u", "unit user\n  uses nowhere2;\n  class U;\nend;\n");
+    VNKUnit* user = vnk_load_unit(S("user"));
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(err.text(), "unitinfo_tests: nowhere.u: No such file or directory\n"
+                          "user.u:2: nowhere2.u: No such file or directory\n");
+    EXPECT_EQ(user->unitsUsed()->length(), 0);
+    EXPECT_EQ(dump_classes(user), "U");
 }
 
 // A used unit is read in the middle of the using file; the using file goes
@@ -238,6 +246,21 @@ TEST_F(Units, PosingCyclesAndSecondPosedAreErrors) {
     EXPECT_EQ(c->itsClass()->posedSelf(), c->itsClass());
     EXPECT_EQ(instance("cyc", "D")->posed(), instance("qq", "W"));
     EXPECT_EQ(instance("cyc", "W")->poser(), nullptr);
+}
+
+// A posing class that is posed itself already gets the warning; the
+// requests of one file are resolved newest first.
+TEST_F(Units, PosingWarning) {
+    TempDir dir;
+    dir.write("pw.u", "unit pw\n  class K;\n  class L posing K;\n  class M posing L;\nend;\n");
+    ErrCapture err;
+    ASSERT_NE(vnk_load_unit(S("pw")), nullptr);
+    EXPECT_EQ(err.text(), "unitinfo_tests: warning: pw.K posing pw.L actually poses pw.M\n");
+    EXPECT_EQ(warning_count, 1);
+    EXPECT_EQ(instance("pw", "K")->posedSelf(), instance("pw", "M"));
+    EXPECT_EQ(posers(VNKUnit::unitNamed(S("pw"))),
+              "(instance pw.M . instance pw.L)(class pw.M . class pw.L)"
+              "(instance pw.L . instance pw.K)(class pw.L . class pw.K)");
 }
 
 // A unit file that does not define its unit, and uses that unit itself, is

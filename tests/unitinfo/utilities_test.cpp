@@ -1,0 +1,150 @@
+// The library utilities: file names, unescaping, option arguments, output
+// files, the directory scan for unit files and the load path.
+#include <sys/stat.h>
+
+#include "unit_support.h"
+
+using namespace unit_test;
+
+namespace {
+
+class Utilities : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_library();
+        reset_diagnostics();
+    }
+    void TearDown() override { reset_diagnostics(); }
+};
+
+TEST_F(Utilities, StripExtension) {
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"a.b.t", "a.b"}, {".x", ""}, {"d.x/f", "d"}, {"x.", "x"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(str(vnk_strip_extension(S(c.in))), c.out) << c.in;
+    ZSString* foo = S("Foo");
+    EXPECT_EQ(vnk_strip_extension(foo), foo);
+}
+
+TEST_F(Utilities, UnescapeString) {
+    struct {
+        std::string text;
+        std::string bytes;
+        int newlines;
+        const char* diagnostics;
+    } cases[] = {
+        {"\"a\\qb\"", "a\\qb", 0, "unitinfo_tests: warning: unknown escape: `q'\n"},
+        {"\"a\\\nb\"", "ab", 1, ""},
+        {"\"a\nb\"", "a\nb", 1, ""},
+        {"\"a\\\"b\"", "a\"b", 0, ""},
+        {"\"\\\\\\f\\n\\r\\t\"", "\\\f\n\r\t", 0, ""},
+        // A backslash before the closing delimiter takes the delimiter.
+        {"\"ab\\\"", "ab\"", 0, ""},
+        {"''", "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        ErrCapture err;
+        int n = -1;
+        ZSMutableString* s = vnk_unescape_string(c.text.data(), int(c.text.size()), c.text[0], &n);
+        EXPECT_EQ(std::string(s->cString() ? s->cString() : "", size_t(s->length())), c.bytes)
+            << c.text;
+        EXPECT_EQ(n, c.newlines) << c.text;
+        EXPECT_EQ(err.text(), c.diagnostics) << c.text;
+    }
+    // The quote test comes first: with ' as delimiter \' gives '.
+    ZSMutableString* q = vnk_unescape_string("'\\''", 4, '\'', nullptr);
+    EXPECT_EQ(str(q), "'");
+}
+
+TEST_F(Utilities, OptionArgument) {
+    char a0[] = "prog", a1[] = "-Ifoo", a2[] = "-I", a3[] = "bar", a4[] = "-I", a5[] = "-v",
+         a6[] = "-I";
+    char* argv[] = {a0, a1, a2, a3, a4, a5, a6, nullptr};
+    int argc = 7;
+    int i = 1;
+    EXPECT_STREQ(vnk_option_argument(&i, 2, argv, argc), "foo");
+    EXPECT_EQ(i, 1);
+    i = 2;
+    EXPECT_STREQ(vnk_option_argument(&i, 2, argv, argc), "bar");
+    EXPECT_EQ(i, 3);
+    ErrCapture err;
+    i = 4;
+    EXPECT_EQ(vnk_option_argument(&i, 2, argv, argc), nullptr);
+    EXPECT_EQ(i, 4);
+    i = 6;
+    EXPECT_EQ(vnk_option_argument(&i, 2, argv, argc), nullptr);
+    EXPECT_EQ(i, 6);
+    EXPECT_EQ(err.text(), "unitinfo_tests: option needs argument: `-I'\n"
+                          "unitinfo_tests: option needs argument: `-I'\n");
+    EXPECT_EQ(error_count, 2);
+}
+
+TEST_F(Utilities, OpenOutputFile) {
+    TempDir dir;
+    dir.write("old.c", "earlier contents");
+    dir.write("plain", "a regular file");
+    ZSFILEStream* fresh = vnk_open_output_file(S("new.c"));
+    ASSERT_NE(fresh, nullptr);
+    ZSFILEStream* old = vnk_open_output_file(S("old.c"));
+    ASSERT_NE(old, nullptr);
+    fresh->close();
+    old->close();
+    EXPECT_TRUE(std::filesystem::exists("new.c"));
+    EXPECT_EQ(std::filesystem::file_size("old.c"), 0u);
+    ErrCapture err;
+    EXPECT_EQ(vnk_open_output_file(S("plain/x.c")), nullptr);
+    EXPECT_EQ(err.text(), "unitinfo_tests: plain/x.c: Not a directory\n");
+    EXPECT_EQ(error_count, 1);
+    // A missing directory: the stream layer warns first, then the error.
+    EXPECT_EQ(vnk_open_output_file(S("nodir/x.c")), nullptr);
+    std::string text = err.text();
+    EXPECT_NE(text.find("nodir/x.c: No such file or directory\n"), std::string::npos) << text;
+    EXPECT_EQ(error_count, 2);
+}
+
+TEST_F(Utilities, UnitFileInDirectory) {
+    TempDir dir;
+    dir.write("one/a.u", "");
+    dir.write("one/notes.txt", "");
+    dir.write("one/.u", "");
+    dir.write("none/u", "");
+    dir.write("two/a.u", "");
+    dir.write("two/b.u", "");
+    dir.write("three/a.u", "");
+    dir.write("three/b.u", "");
+    dir.write("three/c.u", "");
+    ErrCapture err;
+    EXPECT_EQ(str(vnk_unit_file_in_directory(S("one"))), "a");
+    EXPECT_EQ(vnk_unit_file_in_directory(S("missing")), nullptr);
+    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(vnk_unit_file_in_directory(S("none")), nullptr);
+    EXPECT_EQ(err.text(), "unitinfo_tests: no unit file in directory `none'\n");
+    ErrCapture clash;
+    EXPECT_EQ(vnk_unit_file_in_directory(S("three")), nullptr);
+    // The directory's own order decides which name comes where.
+    std::string t = clash.text();
+    EXPECT_EQ(t.rfind("unitinfo_tests: multiple unit files in directory `three':\n"
+                      "unitinfo_tests: found `",
+                      0),
+              0u)
+        << t;
+    EXPECT_NE(t.find("\nunitinfo_tests: also found `"), std::string::npos) << t;
+    EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 4);
+    EXPECT_EQ(error_count, 2);
+}
+
+TEST_F(Utilities, LoadPath) {
+    vnk_clear_load_path();
+    ZSVector* dirs = ZSVector::vector();
+    for (const char* d : {"a", "", "b"})
+        dirs->addElement(S(d));
+    vnk_extend_load_path(dirs);
+    vnk_extend_load_path(ZSVector::vector());
+    ASSERT_EQ(vnk_load_path->length(), 3);
+    EXPECT_EQ(str(vnk_load_path->_elementAtIndex(2)), "b");
+    set_load_path({});
+}
+
+} // namespace
