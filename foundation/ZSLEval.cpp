@@ -72,6 +72,8 @@ StackFloors& floors() {
 }
 } // namespace
 
+bool zsl_c_stack_low() { return static_cast<char*>(__builtin_frame_address(0)) < floors().upper; }
+
 int push_eval_frame() {
     if (zsl_eval_depth >= max_lisp_eval_depth)
         ZSObject::classInfo.error("max-lisp-eval-depth (%d) exceeded", max_lisp_eval_depth);
@@ -468,8 +470,8 @@ ZSLInvocation* ZSLInvocation::initWithList(ZSObject* list, int k) {
         ZSObject* part = car_of(c);
         ZSSymbol* sym = zs_cast<ZSSymbol>(part);
         if (!sym) ZSLInvocation::classInfo.error("not a selector part: %#", part);
-        ZSString* s = static_cast<ZSString*>(sym->symbolName());
-        name.append(s->cString(), s->length());
+        ZSObject* s = sym->symbolName();
+        name.append(zs_string_cstring(s), size_t(zs_string_length(s)));
     }
     if (k > 1)
         selector.set(this, ZSSymbol::symbolWithName(
