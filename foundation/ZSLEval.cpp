@@ -152,21 +152,25 @@ static void collection_trigger() {
     }
 }
 
-ZSObject* zs_eval(ZSObject* form) {
-    if (!form) return nullptr;
-    if (!form->consp()) return form->eval();
-    ZSLocal<ZSObject> f(form);
-    collection_trigger();
-    ZSObject* head = static_cast<ZSCons*>(form)->car.get();
-    return zs_apply(head ? head : zs_nil, static_cast<ZSCons*>(form)->cdr.get());
-}
+ZSObject* zs_eval(ZSObject* form) { return form ? form->eval() : nullptr; }
 
 ZSObject* zs_apply(ZSObject* function, ZSObject* args) {
-    if (!function) function = zs_nil;
-    if (!function->consp()) return function->evalWithArguments(args);
-    ZSLocal<ZSObject> f(function), a(args);
-    ZSObject* head = static_cast<ZSCons*>(function)->car.get();
-    ZSObject* callee = zs_apply(head ? head : zs_nil, static_cast<ZSCons*>(function)->cdr.get());
+    return (function ? function : zs_nil)->evalWithArguments(args);
+}
+
+// A list is a call: its head is called with the rest.
+ZSObject* ZSCons::eval() {
+    ZSLocal<ZSCons> self(this);
+    collection_trigger();
+    return zs_apply(car.get(), cdr.get());
+}
+
+// A list as a function: it is called with its own rest, and what that
+// answers is called with the arguments.
+ZSObject* ZSCons::evalWithArguments(ZSObject* args) {
+    ZSLocal<ZSCons> self(this);
+    ZSLocal<ZSObject> a(args);
+    ZSLocal<ZSObject> callee(zs_apply(car.get(), cdr.get()));
     return zs_apply(callee, args);
 }
 
