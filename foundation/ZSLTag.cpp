@@ -206,15 +206,18 @@ void ZSLTag::catchValue(ZSObject* t, ZSObject* v) {
     }
 }
 
-static bool clause_matches(ZSObject* spec, ZSCons* kinds) {
-    if (spec == zs_t) return true;
+// Whether a handler clause takes a condition: its pattern is t (every
+// condition), a condition name or a list of names, matched against the
+// condition's error-conditions (kinds).
+static bool clause_matches(ZSObject* pattern, ZSCons* kinds) {
+    if (pattern == zs_t) return true;
     if (!kinds) return false;
-    if (spec && spec->consp()) {
-        for (ZSObject* c = spec; c && c->consp(); c = static_cast<ZSCons*>(c)->cdr.get())
+    if (pattern && pattern->consp()) {
+        for (ZSObject* c = pattern; c && c->consp(); c = static_cast<ZSCons*>(c)->cdr.get())
             if (kinds->memq(static_cast<ZSCons*>(c)->car.get())) return true;
         return false;
     }
-    return kinds->memq(spec) != nullptr;
+    return kinds->memq(pattern) != nullptr;
 }
 
 void ZSLTag::raiseContext(ZSObject* condition, ZSObject* data) {
