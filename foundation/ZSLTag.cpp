@@ -8,6 +8,7 @@
 #include "foundation/ZSCons.h"
 #include "foundation/ZSLEval.h"
 #include "foundation/ZSStream.h"
+#include "foundation/ZSString.h"
 #include "foundation/ZSSymbol.h"
 #include "foundation/formac.h"
 
@@ -76,10 +77,13 @@ void zs_at_fatal_exit(void (*fn)()) {
 void zs_fatal(const char* fmt, ZSObject* pair) {
     if (!fatal_flag) {
         fatal_flag = 1;
-        if (zs_standard_err)
+        if (zs_standard_err) {
             formac(zs_standard_err, fmt, pair);
-        else
-            fputs(fmt, stderr);
+        } else {
+            // Without the standard streams: formatted into a string.
+            ZSObject* text = formac(nullptr, fmt, pair);
+            fwrite(zs_string_cstring(text), 1, size_t(zs_string_length(text)), stderr);
+        }
     }
     if (ZSOutputStream* err = zs_output_stream(zs_standard_err)) err->flushOutput();
     fflush(stderr);
