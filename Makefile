@@ -19,7 +19,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
-	$(BUILD)/bin/foundation-demo
+	$(BUILD)/bin/kal-demo examples/shapes lib/kal
 
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

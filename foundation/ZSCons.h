@@ -45,6 +45,10 @@ public:
     }
 
     bool consp() const override { return true; }
+    // A list evaluates as a call of its head; both are defined by the
+    // evaluator (ZSLEval.cpp).
+    ZSObject* eval() override;
+    ZSObject* evalWithArguments(ZSObject* args) override;
     // Number of cells along the cdrs, plus n.
     int length() const { return _lengthPlus(0); }
     int _lengthPlus(int n) const;

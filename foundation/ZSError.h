@@ -6,3 +6,8 @@ class ZSObject;
 
 // Signals the condition `error`; does not return.
 [[noreturn]] void zs_signal_error(ZSObject* message);
+
+// Registers a function that runs before an error that nothing handles ends
+// the run (newest first, once each; the exit status is then 1). Programs
+// remove half-written outputs there.
+void zs_at_fatal_exit(void (*fn)());

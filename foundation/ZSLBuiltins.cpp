@@ -372,10 +372,7 @@ ZSObject* subr_nconc(ZSObject* const*, int n, ZSObject* v) {
     return answer;
 }
 
-ZSObject* subr_intern(ZSObject* const* a, int, ZSObject*) {
-    if (!a[0]) return nullptr;
-    return ZSSymbol::symbolWithName(a[0]);
-}
+ZSObject* subr_intern(ZSObject* const* a, int, ZSObject*) { return ZSSymbol::symbolWithName(a[0]); }
 
 // --- Strings, streams, the system -------------------------------------------------
 

@@ -72,6 +72,8 @@ StackFloors& floors() {
 }
 } // namespace
 
+bool zsl_c_stack_low() { return static_cast<char*>(__builtin_frame_address(0)) < floors().upper; }
+
 int push_eval_frame() {
     if (zsl_eval_depth >= max_lisp_eval_depth)
         ZSObject::classInfo.error("max-lisp-eval-depth (%d) exceeded", max_lisp_eval_depth);
@@ -150,21 +152,25 @@ static void collection_trigger() {
     }
 }
 
-ZSObject* zs_eval(ZSObject* form) {
-    if (!form) return nullptr;
-    if (!form->consp()) return form->eval();
-    ZSLocal<ZSObject> f(form);
-    collection_trigger();
-    ZSObject* head = static_cast<ZSCons*>(form)->car.get();
-    return zs_apply(head ? head : zs_nil, static_cast<ZSCons*>(form)->cdr.get());
-}
+ZSObject* zs_eval(ZSObject* form) { return form ? form->eval() : nullptr; }
 
 ZSObject* zs_apply(ZSObject* function, ZSObject* args) {
-    if (!function) function = zs_nil;
-    if (!function->consp()) return function->evalWithArguments(args);
-    ZSLocal<ZSObject> f(function), a(args);
-    ZSObject* head = static_cast<ZSCons*>(function)->car.get();
-    ZSObject* callee = zs_apply(head ? head : zs_nil, static_cast<ZSCons*>(function)->cdr.get());
+    return (function ? function : zs_nil)->evalWithArguments(args);
+}
+
+// A list is a call: its head is called with the rest.
+ZSObject* ZSCons::eval() {
+    ZSLocal<ZSCons> self(this);
+    collection_trigger();
+    return zs_apply(car.get(), cdr.get());
+}
+
+// A list as a function: it is called with its own rest, and what that
+// answers is called with the arguments.
+ZSObject* ZSCons::evalWithArguments(ZSObject* args) {
+    ZSLocal<ZSCons> self(this);
+    ZSLocal<ZSObject> a(args);
+    ZSLocal<ZSObject> callee(zs_apply(car.get(), cdr.get()));
     return zs_apply(callee, args);
 }
 
@@ -468,8 +474,8 @@ ZSLInvocation* ZSLInvocation::initWithList(ZSObject* list, int k) {
         ZSObject* part = car_of(c);
         ZSSymbol* sym = zs_cast<ZSSymbol>(part);
         if (!sym) ZSLInvocation::classInfo.error("not a selector part: %#", part);
-        ZSString* s = static_cast<ZSString*>(sym->symbolName());
-        name.append(s->cString(), s->length());
+        ZSObject* s = sym->symbolName();
+        name.append(zs_string_cstring(s), size_t(zs_string_length(s)));
     }
     if (k > 1)
         selector.set(this, ZSSymbol::symbolWithName(

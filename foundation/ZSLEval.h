@@ -86,6 +86,9 @@ extern ZSSymbol* zsl_rest_symbol;
 extern ZSSymbol* zsl_uneval_symbol;
 extern int max_lisp_eval_depth;
 
+// Whether the C stack of the thread has come down to the point where deep
+// recursion is stopped (the evaluator's and the reader's).
+bool zsl_c_stack_low();
 // Pushes a frame on the evaluation stack and answers its index.
 int push_eval_frame();
 // Sends the operation named by a selector symbol; with `evaluate` the

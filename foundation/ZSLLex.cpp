@@ -134,6 +134,7 @@ ZSObject* ZSLLex::readInternal() {
         case '@':
             return zsl_lex_at;
         case '\'': {
+            checkNesting();
             ZSObject* d = readInternal();
             if (d == zsl_lex_close_paren || d == zsl_lex_close_bracket)
                 error("%d: unbalanced parenthesis", line_counter);
@@ -168,7 +169,13 @@ ZSObject* ZSLLex::readInternal() {
     }
 }
 
+// Nesting deeper than the C stack holds is an error, not a crash.
+void ZSLLex::checkNesting() {
+    if (zsl_c_stack_low()) error("%d: expression nested too deeply", line_counter);
+}
+
 ZSObject* ZSLLex::readList() {
+    checkNesting();
     ZSLocal<ZSObject> head; // the first cell, or the atom of ( . a)
     ZSLocal<ZSCons> tail;   // the last cell
     bool dot = false, afterDot = false;
@@ -209,6 +216,7 @@ ZSObject* ZSLLex::readList() {
 }
 
 ZSObject* ZSLLex::readInvocation() {
+    checkNesting();
     ZSLocal<ZSCons> head, tail;
     int items = 0;
     for (;;) {

@@ -40,6 +40,7 @@ private:
     void ungetByte(int c);
     void store(int c);
     [[noreturn]] void eofError(const char* fmt);
+    void checkNesting();
     ZSObject* readList();
     ZSObject* readInvocation();
     ZSObject* readString();

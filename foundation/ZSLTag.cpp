@@ -8,6 +8,7 @@
 #include "foundation/ZSCons.h"
 #include "foundation/ZSLEval.h"
 #include "foundation/ZSStream.h"
+#include "foundation/ZSString.h"
 #include "foundation/ZSSymbol.h"
 #include "foundation/formac.h"
 
@@ -76,10 +77,13 @@ void zs_at_fatal_exit(void (*fn)()) {
 void zs_fatal(const char* fmt, ZSObject* pair) {
     if (!fatal_flag) {
         fatal_flag = 1;
-        if (zs_standard_err)
+        if (zs_standard_err) {
             formac(zs_standard_err, fmt, pair);
-        else
-            fputs(fmt, stderr);
+        } else {
+            // Without the standard streams: formatted into a string.
+            ZSObject* text = formac(nullptr, fmt, pair);
+            fwrite(zs_string_cstring(text), 1, size_t(zs_string_length(text)), stderr);
+        }
     }
     if (ZSOutputStream* err = zs_output_stream(zs_standard_err)) err->flushOutput();
     fflush(stderr);
@@ -206,15 +210,18 @@ void ZSLTag::catchValue(ZSObject* t, ZSObject* v) {
     }
 }
 
-static bool clause_matches(ZSObject* spec, ZSCons* kinds) {
-    if (spec == zs_t) return true;
+// Whether a handler clause takes a condition: its pattern is t (every
+// condition), a condition name or a list of names, matched against the
+// condition's error-conditions (kinds).
+static bool clause_matches(ZSObject* pattern, ZSCons* kinds) {
+    if (pattern == zs_t) return true;
     if (!kinds) return false;
-    if (spec && spec->consp()) {
-        for (ZSObject* c = spec; c && c->consp(); c = static_cast<ZSCons*>(c)->cdr.get())
+    if (pattern && pattern->consp()) {
+        for (ZSObject* c = pattern; c && c->consp(); c = static_cast<ZSCons*>(c)->cdr.get())
             if (kinds->memq(static_cast<ZSCons*>(c)->car.get())) return true;
         return false;
     }
-    return kinds->memq(spec) != nullptr;
+    return kinds->memq(pattern) != nullptr;
 }
 
 void ZSLTag::raiseContext(ZSObject* condition, ZSObject* data) {

@@ -239,10 +239,7 @@ ZS_PERFORM_TABLE(ZSSymbol, false, symbol_ops);
 
 const ZSPerformEntry symbol_class_ops[] = {
     {"symbolWithName:",
-     [](ZSObject*, ZSObject* const* a) -> ZSObject* {
-         if (!zs_string_protocol(a[0])) ZSSymbol::classInfo.error("symbolWithName: needs a string");
-         return ZSSymbol::symbolWithName(a[0]);
-     }},
+     [](ZSObject*, ZSObject* const* a) -> ZSObject* { return ZSSymbol::symbolWithName(a[0]); }},
 };
 ZS_PERFORM_TABLE(ZSSymbol, true, symbol_class_ops);
 

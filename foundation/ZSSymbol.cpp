@@ -35,6 +35,8 @@ ZSDictionary* ZSSymbol::symbolTable() { return zs_symbol_table; }
 
 ZSSymbol* ZSSymbol::symbolWithName(ZSObject* name) {
     if (!zs_symbol_table) initialize();
+    // Names are strings; the table answers nothing else.
+    if (!zs_string_protocol(name)) classInfo.error("symbol name is not a string: %#", name);
     if (ZSObject* found = zs_symbol_table->objectForKey(name)) return static_cast<ZSSymbol*>(found);
     ZSLocal<ZSObject> n(name);
     ZSSymbol* sym = gcAlloc<ZSSymbol>()->initWithName(name);
@@ -292,8 +294,8 @@ void ZSSymbol::setIsClass(ZSClass* cls) {
 
 void ZSSymbol::setIsSelector(int count) {
     if (selector) return;
-    const ZSString* n = static_cast<ZSString*>(name.get());
-    const char* sel = n ? zs_selector_named(n->cString()) : nullptr;
+    const char* n = zs_string_cstring(name);
+    const char* sel = n ? zs_selector_named(n) : nullptr;
     if (!sel) error("not a valid selector in setIsSelector");
     selector = sel;
     sel_num_args = count;
@@ -413,12 +415,12 @@ int ZSSymbol::compare(ZSObject* other) {
 }
 
 void ZSSymbol::print(ZSObject* stream, bool quoted) {
-    ZSString* n = static_cast<ZSString*>(name.get());
+    ZSObject* n = name;
     if (!n) {
         formac(stream, "nil");
         return;
     }
-    n->printQuotedWithQuotes(stream, quoted, false);
+    zs_print_bytes(stream, zs_string_cstring(n), zs_string_length(n), quoted, false);
 }
 
 void ZSSymbol::gcReference() {

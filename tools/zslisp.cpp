@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
         run(&status);
     else
         pthread_join(thread, nullptr);
-    if (ZSOutputStream* out = zs_output_stream(zs_standard_out)) out->flushOutput();
+    // A value that could not be written is a failure.
+    ZSOutputStream* out = zs_output_stream(zs_standard_out);
+    if (out && !out->flushOutput()) status = 1;
     return status;
 }

@@ -148,6 +148,8 @@ TEST_F(Builtins, ListsAndFunctions) {
         {"(not nil)", "t"},
         {"(not 0)", "nil"},
         {"(eq (intern \"abc\") 'abc)", "t"},
+        {"(intern 5)", "error: symbol name is not a string: 5"},
+        {"(intern nil)", "error: symbol name is not a string: nil"},
         {"(mapcar (lambda (x) (* x 2)) '(1 2 3))", "(2 4 6)"},
         {"(mapcar 'car '((1) (2)))", "(1 2)"},
         {"(mapcar '1+ (vector 1 2))", "(2 3)"},

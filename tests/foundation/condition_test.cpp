@@ -42,7 +42,14 @@ ZSObject* subr_critical_throw(ZSObject* const* a, int, ZSObject*) {
     subr_throw(intern_c_string("a"), a[0]);
 }
 
+// Signals an error from inside a critical section.
+ZSObject* subr_critical_error(ZSObject* const*, int, ZSObject*) {
+    zs_enter_critical();
+    ZSObject::classInfo.error("inside");
+}
+
 const zs_subdef test_subroutines[] = {
+    {nullptr, "critical-error", subr_critical_error, 0, 0},
     {nullptr, "bad-print-object", subr_bad_print_object, 0, 0},
     {nullptr, "check-leaving", subr_check_leaving, 0, 0},
     {nullptr, "critical-throw", subr_critical_throw, 1, 1},
@@ -190,6 +197,10 @@ TEST_F(Conditions, FatalMessages) {
         testing::ExitedWithCode(1), "^u no tags to catch \\(no-catch b 1\\)$");
     EXPECT_EXIT(eval_text("(catch 'a (critical-throw 1))"), testing::ExitedWithCode(1),
                 "^inhibited to catch \\(a \\. 1\\)$");
+    EXPECT_EXIT(eval_text("(condition-case e (critical-error) (error 1))"),
+                testing::ExitedWithCode(1),
+                "inhibited to raise \\(error \\. \"#<class \\\\\"ZSObject\\\\\" [0-9a-f]{16}>: "
+                "inside\"\\)$");
     // A second error while the fatal line prints writes nothing more.
     EXPECT_EXIT(eval_text("(throw 'a (bad-print-object))"), testing::ExitedWithCode(1),
                 "^no tags to throw \\(a \\. $");

@@ -251,6 +251,13 @@ TEST_F(Reader, Errors) {
         EXPECT_EQ(m.rfind(c.start, 0), 0u) << c.text << ": " << m;
         EXPECT_EQ(m.back(), ')') << m;
     }
+    // Nesting deeper than the stack holds is an error, not a crash.
+    for (const char* open : {"(", "[", "'", "(a . "}) {
+        std::string deep;
+        for (int i = 0; i < 1000000; i++)
+            deep += open;
+        EXPECT_EQ(message_text(lisp(deep)), "error: 0: expression nested too deeply") << open;
+    }
     // The message follows the reader's printed form.
     std::string whole = lisp(")");
     EXPECT_EQ(whole.rfind("error: #<\"ZSLLex\" ", 0), 0u) << whole;

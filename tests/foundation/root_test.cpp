@@ -104,9 +104,12 @@ TEST(RootDeath, SignalledErrorsEndTheRun) {
                 testing::ExitedWithCode(1), zs_fatal_re("^the datum\n$"));
 }
 
+// Plain objects live for the whole run; the static keeps this one reachable.
+ZSRootProbe* plain_probe;
+
 TEST(Root, PlainObjectsLiveOutsideTheCollector) {
     unsigned long before = zsgc_num_alloc;
-    ZSRootProbe* p = ZSObject::alloc<ZSRootProbe>();
+    ZSRootProbe* p = plain_probe = ZSObject::alloc<ZSRootProbe>();
     EXPECT_EQ(zsgc_num_alloc, before); // not in the collector's heap
     EXPECT_EQ(p->_zsobject_colour, ZS_GRAY);
     EXPECT_EQ(p->zsClass(), &ZSRootProbe::classInfo);

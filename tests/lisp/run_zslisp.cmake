@@ -1,8 +1,14 @@
 # Runs zslisp on INPUT and compares its standard output with EXPECTED, its
 # exit status with STATUS and, when given, requires ERROR_TEXT in its
 # standard error.
-execute_process(COMMAND ${ZSLISP} ${INPUT}
-                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+# With STDIN the input is given on the standard input instead.
+if(DEFINED STDIN)
+  execute_process(COMMAND ${ZSLISP} INPUT_FILE ${INPUT}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+else()
+  execute_process(COMMAND ${ZSLISP} ${INPUT}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+endif()
 file(READ ${EXPECTED} want)
 if(NOT out STREQUAL want)
   file(WRITE ${OUTPUT} "${out}")
