@@ -55,12 +55,18 @@ struct Collector {
     int stopsMarking = 0;
     int stopsSweeping = 0;
 
-    // Several whole cycles: what follows each file read in the compiler.
+    // Several whole cycles, what follows each file read in the compiler; then
+    // a new cycle is begun and left in its marking phase, as the
+    // interpreter's automatic trigger may leave it, so that the next load
+    // stores into objects that are black already.
     void cycles() {
         if (!on) return;
         for (int i = 0; i < 3; i++)
             ZSObject::gc();
+        step();
+        if (zsgc_state != ZSGC_MARKING) loadsMidCycle = false;
     }
+    bool loadsMidCycle = true;
     // A step with room for a hundred marks or sweep visits, so the
     // next change happens with the cycle under way; now and then a whole one.
     void step() {
@@ -321,9 +327,10 @@ void model_run(bool collect, const std::string& path) {
     Dump dump;
     dump.model(constants, diagnostics);
     std::ofstream(path) << dump.text();
-    if (collect && (gc.stopsMarking < 20 || gc.stopsSweeping < 5)) {
-        fprintf(stderr, "the steps stopped %d times in marking, %d in sweeping\n", gc.stopsMarking,
-                gc.stopsSweeping);
+    if (collect && (gc.stopsMarking < 20 || gc.stopsSweeping < 5 || !gc.loadsMidCycle)) {
+        fprintf(stderr, "the steps stopped %d times in marking, %d in sweeping%s\n",
+                gc.stopsMarking, gc.stopsSweeping,
+                gc.loadsMidCycle ? "" : "; a load began with no cycle under way");
         _exit(3);
     }
     _exit(0);
