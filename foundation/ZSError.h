@@ -11,3 +11,7 @@ class ZSObject;
 // the run (newest first, once each; the exit status is then 1). Programs
 // remove half-written outputs there.
 void zs_at_fatal_exit(void (*fn)());
+
+// Runs the registered functions (as for a fatal error) and ends the run with
+// the status: how a program stops early without leaving outputs behind.
+[[noreturn]] void zs_exit(int status);

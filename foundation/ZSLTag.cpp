@@ -1,6 +1,7 @@
 // Catch tags and the walks of throw and signal over them, the backtrace and
 // the fatal end of a run.
 #include "foundation/ZSLTag.h"
+#include "foundation/ZSError.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,13 +86,18 @@ void zs_fatal(const char* fmt, ZSObject* pair) {
             fwrite(zs_string_cstring(text), 1, size_t(zs_string_length(text)), stderr);
         }
     }
+    zs_exit(1);
+}
+
+void zs_exit(int status) {
+    fatal_flag = 1;
     if (ZSOutputStream* err = zs_output_stream(zs_standard_err)) err->flushOutput();
     fflush(stderr);
     // Each function is taken off the list before it runs, so a fatal error
     // inside one goes on with the rest.
     while (num_fatal_exits > 0)
         fatal_exits[--num_fatal_exits]();
-    exit(1);
+    exit(status);
 }
 
 // ---------------------------------------------------------------------------

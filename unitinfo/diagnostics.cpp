@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "foundation/ZSError.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
@@ -71,8 +72,7 @@ void vinternal_error(const char* fmt, ZSFmtArgs args) {
 
 void vfatal(int status, const char* fmt, ZSFmtArgs args) {
     vnote(fmt, args);
-    zs_output_stream(zs_standard_err)->flushOutput();
-    exit(status);
+    zs_exit(status);
 }
 
 void report_context_push(ZSObject* context) {

@@ -1,5 +1,6 @@
 // The reporters: position prefixes, counting, report contexts, the internal
 // error form, fatal ends and the per-file statistics.
+#include "foundation/ZSError.h"
 #include "unit_support.h"
 
 using namespace unit_test;
@@ -141,14 +142,16 @@ TEST_F(Diagnostics, InternalErrorPutsTheContextBetweenItsLines) {
     EXPECT_EQ(error_count, 1);
 }
 
+// The program's clean-up (removing half-written outputs) runs first.
 TEST_F(Diagnostics, FatalEndsTheRunWithItsStatus) {
     EXPECT_EXIT(
         {
             current_file_name = S("f.u");
             current_line = 2;
+            zs_at_fatal_exit([] { fputs("outputs removed\n", stderr); });
             fatal(3, "cannot go on");
         },
-        ::testing::ExitedWithCode(3), "f.u:2: cannot go on");
+        ::testing::ExitedWithCode(3), "f.u:2: cannot go on\noutputs removed\n");
 }
 
 // The per-file protocol: nested files start at line 1 with zero counts, add
