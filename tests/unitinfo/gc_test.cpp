@@ -364,7 +364,7 @@ TEST(UnitGc, ModelIsTheSameWithAndWithoutCollections) {
     std::string plain = read_file(dir + "/plain");
     std::string collected = read_file(dir + "/collected");
     std::string again = read_file(dir + "/again");
-    if (!getenv("KAL_KEEP")) std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dir);
     // The dump covers the whole tree: every unit, a posing chain, the
     // program's additions.
     EXPECT_NE(plain.find("unit app / app dir lib"), std::string::npos) << plain;
