@@ -133,6 +133,29 @@ void add_program_state(Collector& gc, ZSVector* constants) {
     }
 }
 
+// Messages from inside a source file and under report contexts that only the
+// reporters hold while collections run.
+void report_with_collections(Collector& gc) {
+    {
+        VNKFileReading reading(vnk_format("%s/%s", "src", "shapes.k"));
+        current_line = 7;
+        gc.cycles();
+        report_context_push(vnk_format("in %s", "method draw"));
+        gc.cycles();
+        ::error("first message in %s", "draw");
+        gc.cycles();
+        ::warning("second message");
+        report_context_pop();
+        gc.cycles();
+        report_context_push(vnk_format("in %s", "method area"));
+        gc.step();
+        ::error("third message");
+        report_context_pop();
+    }
+    gc.cycles();
+    ::error("outside any file");
+}
+
 // The model as text, every enumeration in a fixed order.
 class Dump {
 public:
@@ -322,6 +345,7 @@ void model_run(bool collect, const std::string& path) {
         }
         add_program_state(gc, constants);
         gc.cycles();
+        report_with_collections(gc);
         diagnostics = err.text();
     }
     Dump dump;
@@ -371,6 +395,12 @@ TEST(UnitGc, ModelIsTheSameWithAndWithoutCollections) {
     EXPECT_NE(plain.find("poser instance widgets.Widget . instance shapes.Circle"),
               std::string::npos);
     EXPECT_NE(plain.find("var field0"), std::string::npos);
+    EXPECT_NE(plain.find("src/shapes.k: in method draw:\nsrc/shapes.k:7: first message in draw\n"
+                         "src/shapes.k:7: warning: second message\n"
+                         "src/shapes.k: in method area:\nsrc/shapes.k:7: third message\n"
+                         "kelc: outside any file\n"),
+              std::string::npos)
+        << plain.substr(plain.find("diagnostics:"));
     EXPECT_EQ(collected.find("<freed>"), std::string::npos);
     EXPECT_EQ(collected, plain);
     EXPECT_EQ(again, collected);
