@@ -2,6 +2,7 @@
 // files, the directory scan for unit files and the load path.
 #include <sys/stat.h>
 
+#include "foundation/ZSCons.h"
 #include "unit_support.h"
 
 using namespace unit_test;
@@ -142,8 +143,16 @@ TEST_F(Utilities, LoadPath) {
         dirs->addElement(S(d));
     vnk_extend_load_path(dirs);
     vnk_extend_load_path(ZSVector::vector());
-    ASSERT_EQ(vnk_load_path->length(), 3);
+    // Any collection, in the order of its enumerator.
+    vnk_extend_load_path(ZSCons::cons(S("c"), ZSCons::cons(S("d"), nullptr)));
+    ASSERT_EQ(vnk_load_path->length(), 5);
     EXPECT_EQ(str(vnk_load_path->_elementAtIndex(2)), "b");
+    EXPECT_EQ(str(vnk_load_path->_elementAtIndex(4)), "d");
+    // An empty directory is not the root: /tmp exists, tmp here does not.
+    TempDir dir;
+    EXPECT_EQ(vnk_search_file(S("tmp"), vnk_load_path, nullptr, nullptr), nullptr);
+    dir.write("b/tmp", "");
+    EXPECT_EQ(str(vnk_search_file(S("tmp"), vnk_load_path, nullptr, nullptr)), "b/tmp");
     set_load_path({});
 }
 
