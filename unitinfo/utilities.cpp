@@ -137,6 +137,11 @@ ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, in
 }
 
 ZSFILEStream* vnk_open_output_file(ZSString* name) {
+    // An output named like one of the run's inputs would destroy the input.
+    if (vnk_is_input_file(name)) {
+        error("%@: refusing to overwrite an input file", name);
+        return nullptr;
+    }
     if (unlink(name->cString()) != 0 && errno != ENOENT) {
         error("%@: %s", name, strerror(errno));
         return nullptr;

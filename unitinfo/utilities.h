@@ -46,7 +46,8 @@ ZSString* vnk_c_identifier(ZSString* name);
 ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, int* newlines);
 
 // A new output file stream on the name (an existing file is removed first),
-// locked; null after a reported error.
+// locked; null after a reported error. A name that is one of the run's input
+// files is refused.
 ZSFILEStream* vnk_open_output_file(ZSString* name);
 
 // "class kal.State", "instance kal.State".
