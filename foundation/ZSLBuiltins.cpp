@@ -127,26 +127,27 @@ ZSObject* subr_one_minus(ZSObject* const* a, int, ZSObject*) {
     return n ? n->numberByAddingInt(-1) : nullptr;
 }
 
-template <bool (ZSNumber::*cmp)(ZSNumber*)> ZSObject* compare_numbers(ZSObject* const* a) {
-    ZSNumber* x = number_arg(a[0], "compare");
+template <bool (ZSNumber::*cmp)(ZSNumber*)>
+ZSObject* compare_numbers(ZSObject* const* a, const char* selector) {
+    ZSNumber* x = number_arg(a[0], selector);
     if (!x) return nullptr;
-    return zs_bool((x->*cmp)(number_arg(a[1], "compare")));
+    return zs_bool((x->*cmp)(number_arg(a[1], selector)));
 }
 
 ZSObject* subr_not_equal(ZSObject* const* a, int, ZSObject*) {
-    return compare_numbers<&ZSNumber::notEqual>(a);
+    return compare_numbers<&ZSNumber::notEqual>(a, "notEqual:");
 }
 ZSObject* subr_less(ZSObject* const* a, int, ZSObject*) {
-    return compare_numbers<&ZSNumber::lessThan>(a);
+    return compare_numbers<&ZSNumber::lessThan>(a, "lessThan:");
 }
 ZSObject* subr_less_equal(ZSObject* const* a, int, ZSObject*) {
-    return compare_numbers<&ZSNumber::lessThanOrEqual>(a);
+    return compare_numbers<&ZSNumber::lessThanOrEqual>(a, "lessThanOrEqual:");
 }
 ZSObject* subr_greater(ZSObject* const* a, int, ZSObject*) {
-    return compare_numbers<&ZSNumber::greaterThan>(a);
+    return compare_numbers<&ZSNumber::greaterThan>(a, "greaterThan:");
 }
 ZSObject* subr_greater_equal(ZSObject* const* a, int, ZSObject*) {
-    return compare_numbers<&ZSNumber::greaterThanOrEqual>(a);
+    return compare_numbers<&ZSNumber::greaterThanOrEqual>(a, "greaterThanOrEqual:");
 }
 ZSObject* subr_equal(ZSObject* const* a, int, ZSObject*) {
     return a[0] ? a[0]->equal(a[1]) : nullptr;
@@ -285,41 +286,15 @@ ZSObject* subr_defun(ZSObject* const*, int, ZSObject* args) {
     return name;
 }
 
-// The results of calling the function on each element, as ((quote element)).
-ZSObject* call_on(ZSObject* function, ZSObject* element) {
-    ZSLocal<ZSObject> e(element);
-    ZSLocal<ZSObject> quoted(ZSCons::cons(element, nullptr));
-    quoted = ZSCons::cons(zsl_quote_symbol, quoted);
-    ZSLocal<ZSObject> args(ZSCons::cons(quoted, nullptr));
-    return zs_apply(function, args);
-}
-
-// A list is mapped from its last element to its first.
-ZSObject* map_list(ZSObject* function, ZSObject* list) {
-    if (!list || !list->consp()) return nullptr;
-    ZSLocal<ZSObject> rest(map_list(function, cdr_of(list)));
-    ZSLocal<ZSObject> value(call_on(function, car_of(list)));
-    return ZSCons::cons(value, rest);
-}
-
+// A list is mapped from its last element to its first, a vector from its
+// first; the list operation does it without recursion.
 ZSObject* subr_mapcar(ZSObject* const* a, int, ZSObject*) {
-    ZSObject* function = a[0] ? a[0] : zs_nil;
     ZSObject* seq = a[1];
     if (!seq) return nullptr;
-    if (seq->consp()) return map_list(function, seq);
+    if (ZSCons* l = zs_cast<ZSCons>(seq)) return l->mapcar(a[0]);
     ZSVector* v = zs_cast<ZSVector>(seq);
     if (!v) not_recognized(seq, "mapcar:");
-    ZSLocal<ZSCons> head, tail;
-    for (int i = 0; i < v->length(); i++) {
-        ZSLocal<ZSObject> value(call_on(function, v->_elementAtIndex(i)));
-        ZSCons* cell = ZSCons::cons(value, nullptr);
-        if (tail)
-            tail->setCdr(cell);
-        else
-            head = cell;
-        tail = cell;
-    }
-    return head;
+    return v->mapcar(a[0]);
 }
 
 ZSObject* subr_perform(ZSObject* const*, int n, ZSObject* v) {
@@ -469,7 +444,9 @@ ZSObject* subr_range(ZSObject* const* a, int, ZSObject*) {
 
 ZSObject* subr_sleep(ZSObject* const* a, int, ZSObject*) {
     ZSNumber* n = number_arg(a[0], "intValue");
-    sleep(unsigned(n ? n->intValue() : 0));
+    // A negative time is no time, not a wait of some hundred years.
+    int seconds = n ? n->intValue() : 0;
+    if (seconds > 0) sleep(unsigned(seconds));
     return nullptr;
 }
 

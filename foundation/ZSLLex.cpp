@@ -346,7 +346,7 @@ ZSObject* ZSLLex::integerFromToken() {
         return ZSNumber::numberWithLongLong(neg ? (long long)(0ull - m) : (long long)m);
     store(0);
     next--;
-    ZSObject::classInfo.error("number too large: %s", buf);
+    error("number too large: %s", buf);
 }
 
 // Powers of ten for the exponent digits: units, tens and hundreds.

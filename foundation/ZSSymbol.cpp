@@ -38,6 +38,9 @@ ZSSymbol* ZSSymbol::symbolWithName(ZSObject* name) {
     // Names are strings; the table answers nothing else.
     if (!zs_string_protocol(name)) classInfo.error("symbol name is not a string: %#", name);
     if (ZSObject* found = zs_symbol_table->objectForKey(name)) return static_cast<ZSSymbol*>(found);
+    // A string that can still change would rename the symbol behind the
+    // table's back: the symbol keeps a copy.
+    if (zs_cast<ZSMutableString>(name)) name = ZSString::stringWithString(name);
     ZSLocal<ZSObject> n(name);
     ZSSymbol* sym = gcAlloc<ZSSymbol>()->initWithName(name);
     ZSLocal<ZSSymbol> s(sym);

@@ -1,17 +1,21 @@
 #include "unitinfo/VNKUnit.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "foundation/ZSCons.h"
 #include "foundation/ZSDictionary.h"
+#include "foundation/ZSEnumerator.h"
 #include "foundation/ZSSet.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
 #include "unitinfo/VNKExtension.h"
 #include "unitinfo/VNKMeta.h"
 #include "unitinfo/diagnostics.h"
+#include "unitinfo/startup.h"
 #include "unitinfo/unit_reader.h"
 #include "unitinfo/utilities.h"
 
@@ -29,6 +33,8 @@ static ZSVector* pending_units = nullptr;
 // The names whose unit files are being read: a file that does not define its
 // unit and uses it again must not be read again.
 static ZSVector* searching_units = nullptr;
+// The names of the unit files opened in this run.
+static ZSVector* unit_files_read = nullptr;
 
 static ZSDictionary* locked_dictionary(ZSDictionary*& d) {
     if (!d) {
@@ -59,21 +65,17 @@ static bool string_in(ZSVector* v, ZSString* name) {
 
 namespace {
 
-[[noreturn]] void acceptor_misused(const char* operation) {
-    internal_error("unit acceptor: `%s' before the unit", operation);
-    abort();
-}
-
-// Makes the unit named by the file's header; nothing else comes before it.
+// Makes the unit named by the file's header; nothing else comes before it
+// (the grammar allows one unit per file).
 struct VNKUnitClassAcceptor final : VNKUnitAcceptor {
     VNKUnitAcceptor* startUnitNamed(ZSString* name) override;
-    VNKUnitAcceptor* usesUnit(ZSString*) override { acceptor_misused("usesUnit"); }
+    VNKUnitAcceptor* usesUnit(ZSString*) override { VNK_CONSISTENCY_FAILURE(); }
     VNKUnitAcceptor* classInFilePosing(ZSString*, ZSString*, ZSCons*) override {
-        acceptor_misused("classInFilePosing");
+        VNK_CONSISTENCY_FAILURE();
     }
     VNKUnitAcceptor* extensionInFileOfClassInUnitPosing(ZSString*, ZSString*, ZSString*, ZSString*,
                                                         ZSCons*) override {
-        acceptor_misused("extensionInFileOfClassInUnitPosing");
+        VNK_CONSISTENCY_FAILURE();
     }
     VNKUnitAcceptor* endUnit() override { return this; }
 };
@@ -81,7 +83,7 @@ struct VNKUnitClassAcceptor final : VNKUnitAcceptor {
 // Takes the declarations of a unit file whose unit is registered already:
 // they are dropped, the registered unit stays as it is.
 struct VNKIgnoringAcceptor final : VNKUnitAcceptor {
-    VNKUnitAcceptor* startUnitNamed(ZSString*) override { acceptor_misused("startUnitNamed"); }
+    VNKUnitAcceptor* startUnitNamed(ZSString*) override { VNK_CONSISTENCY_FAILURE(); }
     VNKUnitAcceptor* usesUnit(ZSString*) override { return this; }
     VNKUnitAcceptor* classInFilePosing(ZSString*, ZSString*, ZSCons*) override { return this; }
     VNKUnitAcceptor* extensionInFileOfClassInUnitPosing(ZSString*, ZSString*, ZSString*, ZSString*,
@@ -156,6 +158,7 @@ int vnk_read_unit_file(ZSString* name, ZSVector* path, ZSString* extra, VNKUnitA
         ::error("%@: %s", file.get(), strerror(errno));
         return -1;
     }
+    locked_vector(unit_files_read)->addElement(file.get());
     int result = vnk_parse_unit_stream(f, file, acceptor);
     if (fclose(f) != 0) ::warning("%@: close: %s", file.get(), strerror(errno));
     locked_vector(pending_units)->addElement(name);
@@ -173,6 +176,37 @@ int vnk_parse_unit_stream(FILE* file, ZSString* filename, VNKUnitAcceptor* accep
     }
     vnk_acceptor = saved;
     return result;
+}
+
+// --- Input files ----------------------------------------------------------------
+
+// Whether the input names the existing entry OUT, directly or through a link.
+static bool names_entry(ZSObject* input, const struct stat& out) {
+    ZSString* name = zs_cast<ZSString>(input);
+    if (!name || !name->cString()) return false;
+    struct stat in;
+    if (stat(name->cString(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+        return true;
+    return lstat(name->cString(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
+
+bool vnk_is_input_file(ZSString* name) {
+    struct stat out;
+    if (!name || !name->cString() || lstat(name->cString(), &out) != 0) return false;
+    if (names_entry(current_file_name, out)) return true;
+    for (int i = 0; unit_files_read && i < unit_files_read->length(); ++i)
+        if (names_entry(unit_files_read->_elementAtIndex(i), out)) return true;
+    for (ZSEnumerator* units = vnk_units()->valueEnumerator(); ZSObject* u = units->nextObject();) {
+        if (u == vnk_builtin_unit || u == vnk_missing_unit) continue;
+        for (ZSEnumerator* files = static_cast<VNKUnit*>(u)->files();
+             ZSObject* f = files->nextObject();) {
+            VNKFile* file = static_cast<VNKFile*>(f);
+            if (names_entry(file->implementationFilename(), out) ||
+                names_entry(file->interfaceFilename(), out))
+                return true;
+        }
+    }
+    return false;
 }
 
 // --- Registry -----------------------------------------------------------------
@@ -364,7 +398,7 @@ void VNKUnit::resolvePosing() {
 
 // --- The acceptor -------------------------------------------------------------
 
-VNKUnitAcceptor* VNKUnit::startUnitNamed(ZSString*) { acceptor_misused("startUnitNamed"); }
+VNKUnitAcceptor* VNKUnit::startUnitNamed(ZSString*) { VNK_CONSISTENCY_FAILURE(); }
 
 VNKUnitAcceptor* VNKUnit::usesUnit(ZSString* name) {
     VNKUnit* used = findUnitNamed(name);

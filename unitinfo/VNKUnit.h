@@ -115,6 +115,9 @@ VNKUnit* vnk_load_unit(ZSString* name);
 // Answers -1 when the file could not be opened or had errors, else 0.
 int vnk_read_unit_file(ZSString* name, ZSVector* path, ZSString* extra, VNKUnitAcceptor* acceptor,
                        ZSString** filename);
+// Whether the name is an existing file that this run reads: the file being
+// read, a unit file read, or a source or interface file of a loaded unit.
+bool vnk_is_input_file(ZSString* name);
 // The per-file protocol around the parse of one open unit file.
 int vnk_parse_unit_stream(FILE* file, ZSString* filename, VNKUnitAcceptor* acceptor);
 // The class meant by a possibly unit-qualified name among the candidates.

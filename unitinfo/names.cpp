@@ -63,9 +63,11 @@ ZSString* VNKSelector::outputDefinitionName() {
     return vnk_format("%s%@", "_sd_", outputName());
 }
 
+// The letters of a tuple hold parentheses, which cannot stand in a C name.
 ZSString* VNKSelArgTypes::outputDefinitionName() {
-    if (single_unit) return vnk_format("%s%@_%@", "_atd_", single_unit->outputName(), args());
-    return vnk_format("%s%@", "_atd_", args());
+    ZSString* letters = vnk_c_identifier(args());
+    if (single_unit) return vnk_format("%s%@_%@", "_atd_", single_unit->outputName(), letters);
+    return vnk_format("%s%@", "_atd_", letters);
 }
 
 ZSString* VNKStringCST::outputDefinitionName() {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "foundation/ZSEnumerator.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
@@ -16,9 +17,10 @@
 
 ZSVector* vnk_load_path = nullptr;
 
-void vnk_extend_load_path(ZSVector* directories) {
-    for (int i = 0; i < directories->length(); ++i)
-        vnk_load_path->addElement(directories->_elementAtIndex(i));
+void vnk_extend_load_path(ZSObject* directories) {
+    ZSLocal<ZSEnumerator> e(directories ? directories->enumerator() : nullptr);
+    while (ZSObject* directory = e ? e->nextObject() : nullptr)
+        vnk_load_path->addElement(directory);
 }
 
 void vnk_clear_load_path() {
@@ -31,7 +33,11 @@ void vnk_clear_load_path() {
 ZSString* vnk_search_file(ZSString* file, ZSVector* path, ZSString* subdir, ZSString* extra) {
     if (file->_fileExistsP()) return file;
     for (int i = 0; path && i < path->length(); ++i) {
-        ZSString* name = vnk_format("%@/%@", path->_elementAtIndex(i), file);
+        // An empty directory (from "a::b" or a trailing ":") names no
+        // directory: "/" + file would search the root.
+        ZSObject* dir = path->_elementAtIndex(i);
+        if (ZSString* d = zs_cast<ZSString>(dir); d && d->length() == 0) continue;
+        ZSString* name = vnk_format("%@/%@", dir, file);
         if (name->_fileExistsP()) return name;
     }
     if (extra) {
@@ -131,6 +137,11 @@ ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, in
 }
 
 ZSFILEStream* vnk_open_output_file(ZSString* name) {
+    // An output named like one of the run's inputs would destroy the input.
+    if (vnk_is_input_file(name)) {
+        error("%@: refusing to overwrite an input file", name);
+        return nullptr;
+    }
     if (unlink(name->cString()) != 0 && errno != ENOENT) {
         error("%@: %s", name, strerror(errno));
         return nullptr;

@@ -18,11 +18,13 @@ class VNKExtension;
 // The directories searched for unit files, in order (locked).
 extern ZSVector* vnk_load_path;
 
-// Appends every element of the vector to the load path.
-void vnk_extend_load_path(ZSVector* directories);
+// Appends every element of the collection, in the order of its enumerator,
+// to the load path.
+void vnk_extend_load_path(ZSObject* directories);
 void vnk_clear_load_path();
 
-// The first existing name of: file, D/file for each directory D of the path,
+// The first existing name of: file, D/file for each directory D of the path
+// (an empty D is skipped),
 // then (with an extra directory) the search for extra/file, then (with a
 // subdirectory) the search for subdir/file. Null when none exists.
 ZSString* vnk_search_file(ZSString* file, ZSVector* path, ZSString* subdir, ZSString* extra);
@@ -44,7 +46,8 @@ ZSString* vnk_c_identifier(ZSString* name);
 ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, int* newlines);
 
 // A new output file stream on the name (an existing file is removed first),
-// locked; null after a reported error.
+// locked; null after a reported error. A name that is one of the run's input
+// files is refused.
 ZSFILEStream* vnk_open_output_file(ZSString* name);
 
 // "class kal.State", "instance kal.State".

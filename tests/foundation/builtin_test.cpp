@@ -65,6 +65,8 @@ TEST_F(Builtins, Arithmetic) {
         {"(= nil 1)", "nil"},
         {"(= \"a\" \"a\")", "\"a\""},
         {"(< 1)", "error: bad number of arguments: (2, 1, 2)"},
+        {"(< \"a\" 1)", "error: does not recognize `lessThan:'"},
+        {"(>= 1 'x)", "error: does not recognize `greaterThanOrEqual:'"},
         {"(setq n 5) (cons (++ n) n)", "(6 . 6)"},
         {"(setq n 5 m 1) (cons (-- n m) (cons n m))", "(0 4 . 0)"},
         {"(setq m nil) (++ m)", "nil"},
@@ -174,11 +176,24 @@ TEST_F(Builtins, ListsAndFunctions) {
         {"(eval-string \"\")", "nil"},
         {"(eval-string \")\")", "error: 0: unbalanced parenthesis"},
         {"(sleep 0)", "nil"},
+        {"(sleep -1)", "nil"},
         {"(garbage-collect 10)", "nil"},
         {"(integerp (random))", "t"},
         {"(random 1)", "error: bad number of arguments: (0, 1, 0)"},
     };
     check(cases, std::size(cases));
+}
+
+// Mapping a list far longer than the C stack could recurse over.
+TEST_F(Builtins, MapcarOfALongList) {
+    ZSLocal<ZSObject> list;
+    for (int i = 0; i < 300000; i++)
+        list = ZSCons::cons(zs_small_integers[i % 3], list);
+    intern_c_string("long-list")->setVarValue(list);
+    EXPECT_EQ(lisp("(setq mapped (mapcar '1+ long-list)) (objectLength mapped)"), "300000");
+    EXPECT_EQ(lisp("(car mapped)"), "3");
+    intern_c_string("long-list")->setVarValue(nullptr);
+    intern_c_string("mapped")->setVarValue(nullptr);
 }
 
 TEST_F(Builtins, FormacAndEnvironment) {

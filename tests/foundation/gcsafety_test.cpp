@@ -14,6 +14,7 @@
 #include "foundation/ZSDictionary.h"
 #include "foundation/ZSNumber.h"
 #include "foundation/ZSSet.h"
+#include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSTrie.h"
 #include "foundation/ZSVector.h"
@@ -461,6 +462,142 @@ TEST_F(GcSafety, ContainersSurviveStepsBetweenRearrangements) {
     }
     EXPECT_EQ(collected.find("<freed"), std::string::npos);
     EXPECT_EQ(collected, plain);
+}
+
+// What an enumerator, a stream or a container answers after collections
+// when the objects it works on are reachable through it alone.
+std::string strings_of(ZSEnumerator* e) {
+    std::string out;
+    ZSObject* o;
+    while (zs_next(e, o))
+        out += (out.empty() ? "" : " ") + std::string(o ? zs_string_cstring(o) : "nil");
+    return out;
+}
+
+ZSVector* abc() {
+    return ZSVector::vectorWithElements({S("a"), ZSMutableString::stringWithCString("b"), S("c")});
+}
+
+ZSCons* abc_list() {
+    ZSLocal<ZSCons> l(ZSCons::cons(S("c"), nullptr));
+    l = ZSCons::cons(S("b"), l);
+    return ZSCons::cons(S("a"), l);
+}
+
+TEST_F(GcSafety, HoldersKeepWhatTheyWorkOn) {
+    struct Case {
+        const char* what;
+        ZSObject* (*make)();
+        std::string (*use)(ZSObject*);
+        const char* expected;
+    };
+    auto enumerated = [](ZSObject* e) { return strings_of(static_cast<ZSEnumerator*>(e)); };
+    const Case cases[] = {
+        {"vector enumerator", [] { return (ZSObject*)abc()->enumerator(); }, enumerated, "a b c"},
+        {"reverse enumerator", [] { return (ZSObject*)abc()->reverseEnumerator(); }, enumerated,
+         "c b a"},
+        {"stack enumerator",
+         [] {
+             return (ZSObject*)ZSStack::stackWithElements({S("a"), S("b"), S("c")})->enumerator();
+         },
+         enumerated, "c b a"},
+        {"list enumerator", [] { return (ZSObject*)abc_list()->enumerator(); }, enumerated,
+         "a b c"},
+        {"dictionary keys",
+         [] {
+             ZSLocal<ZSDictionary> d(ZSDictionary::dictionary());
+             d->setObject(S("value"), S("key"));
+             return (ZSObject*)d->keyEnumerator();
+         },
+         enumerated, "key"},
+        {"dictionary values",
+         [] {
+             ZSLocal<ZSDictionary> d(ZSDictionary::dictionary());
+             d->setObject(S("value"), S("key"));
+             return (ZSObject*)d->valueEnumerator();
+         },
+         enumerated, "value"},
+        {"dictionary entries",
+         [] {
+             ZSLocal<ZSDictionary> d(ZSDictionary::dictionary());
+             d->setObject(S("value"), S("key"));
+             return (ZSObject*)d->enumerator();
+         },
+         [](ZSObject* o) {
+             auto* e = static_cast<ZSDictionaryDictEnumerator*>(o);
+             e->nextObject();
+             return std::string(zs_string_cstring(e->key())) + "=" + zs_string_cstring(e->value());
+         },
+         "key=value"},
+        {"set enumerator", [] { return (ZSObject*)ZSSet::setWithElement(S("only"))->enumerator(); },
+         enumerated, "only"},
+        {"string stream",
+         [] {
+             return (ZSObject*)ZSStringStream::streamWithString(
+                 ZSMutableString::stringWithCString("read me"));
+         },
+         [](ZSObject* o) {
+             char buf[16] = {};
+             int n = static_cast<ZSConstantStringStream*>(o)->readBytes(15, buf);
+             return std::string(buf, size_t(n));
+         },
+         "read me"},
+        {"mutable string stream",
+         [] {
+             auto* s = ZSStringStream::mutableStreamWithString(ZSMutableString::mutableString());
+             s->writeBytes(5, "first");
+             return (ZSObject*)s;
+         },
+         [](ZSObject* o) {
+             auto* s = static_cast<ZSMutableStringStream*>(o);
+             s->writeBytes(7, " second");
+             return std::string(s->string->cString());
+         },
+         "first second"},
+        {"buffered stream",
+         [] {
+             ZSLocal<ZSObject> in(ZSStringStream::streamWithString(S("one\ntwo\n")));
+             return (ZSObject*)ZSBufferedStream::streamWithStream(in);
+         },
+         [](ZSObject* o) {
+             auto* b = static_cast<ZSBufferedStream*>(o);
+             ZSLocal<ZSString> first(b->readLine());
+             return std::string(first->cString()) + b->readLine()->cString();
+         },
+         "one\ntwo\n"},
+        {"trie",
+         [] {
+             ZSTrie* t = ZSTrie::trie();
+             ZSLocal<ZSTrie> pt(t);
+             for (const char* k : {"alpha", "alps", "al", "beta"})
+                 t->setObject(S(std::string("v-") + k), S(k));
+             return (ZSObject*)t;
+         },
+         [](ZSObject* o) {
+             auto* t = static_cast<ZSTrie*>(o);
+             std::string out;
+             for (const char* k : {"alpha", "alps", "al", "beta"})
+                 out += std::string(zs_string_cstring(t->objectForKey(S(k)))) + " ";
+             return out;
+         },
+         "v-alpha v-alps v-al v-beta "},
+        {"dotted list", [] { return (ZSObject*)ZSCons::cons(S("head"), S("tail")); },
+         [](ZSObject* o) {
+             auto* c = static_cast<ZSCons*>(o);
+             return std::string(zs_string_cstring(c->car)) + "." + zs_string_cstring(c->cdr);
+         },
+         "head.tail"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZSLocal<ZSObject> holder(c.make());
+        StepCounts counts;
+        for (int i = 0; i < 50; i++)
+            tiny_step(counts);
+        ZSObject::gc();
+        ZSObject::gc();
+        EXPECT_EQ(c.use(holder), c.expected);
+    }
 }
 
 } // namespace

@@ -259,7 +259,9 @@ TEST_F(Reader, Errors) {
         EXPECT_EQ(message_text(lisp(deep)), "error: 0: expression nested too deeply") << open;
     }
     // The message follows the reader's printed form.
-    std::string whole = lisp(")");
-    EXPECT_EQ(whole.rfind("error: #<\"ZSLLex\" ", 0), 0u) << whole;
-    EXPECT_NE(whole.find(" at line 0 on #<"), std::string::npos) << whole;
+    for (const char* text : {")", "99999999999999999999"}) {
+        std::string whole = lisp(text);
+        EXPECT_EQ(whole.rfind("error: #<\"ZSLLex\" ", 0), 0u) << whole;
+        EXPECT_NE(whole.find(" at line 0 on #<"), std::string::npos) << whole;
+    }
 }

@@ -42,6 +42,11 @@ TEST_F(Symbols, Interning) {
     EXPECT_LT(intern_c_string("abc")->compare(intern_c_string("abd")), 0);
     EXPECT_EQ(a->equal(a), zs_t);
     EXPECT_EQ(a->equal(intern_c_string("other")), nullptr);
+    // A symbol interned from a mutable string keeps its name when the
+    // string changes later.
+    EXPECT_EQ(lisp("(setq ms (formac nil \"mutable-name\")) (setq y (intern ms)) (formac ms \"x\")"
+                   "(cons y (cons (eq (intern \"mutable-name\") y) (eq (intern ms) y)))"),
+              "(mutable-name t)");
     // Symbols print with the escapes of strings but without quotes.
     EXPECT_EQ(printed(intern_c_string("a\tb\"c")), "a\\tbc");
 }

@@ -55,12 +55,18 @@ struct Collector {
     int stopsMarking = 0;
     int stopsSweeping = 0;
 
-    // Several whole cycles: what follows each file read in the compiler.
+    // Several whole cycles, what follows each file read in the compiler; then
+    // a new cycle is begun and left in its marking phase, as the
+    // interpreter's automatic trigger may leave it, so that the next load
+    // stores into objects that are black already.
     void cycles() {
         if (!on) return;
         for (int i = 0; i < 3; i++)
             ZSObject::gc();
+        step();
+        if (zsgc_state != ZSGC_MARKING) loadsMidCycle = false;
     }
+    bool loadsMidCycle = true;
     // A step with room for a hundred marks or sweep visits, so the
     // next change happens with the cycle under way; now and then a whole one.
     void step() {
@@ -125,6 +131,29 @@ void add_program_state(Collector& gc, ZSVector* constants) {
             gc.step();
         }
     }
+}
+
+// Messages from inside a source file and under report contexts that only the
+// reporters hold while collections run.
+void report_with_collections(Collector& gc) {
+    {
+        VNKFileReading reading(vnk_format("%s/%s", "src", "shapes.k"));
+        current_line = 7;
+        gc.cycles();
+        report_context_push(vnk_format("in %s", "method draw"));
+        gc.cycles();
+        ::error("first message in %s", "draw");
+        gc.cycles();
+        ::warning("second message");
+        report_context_pop();
+        gc.cycles();
+        report_context_push(vnk_format("in %s", "method area"));
+        gc.step();
+        ::error("third message");
+        report_context_pop();
+    }
+    gc.cycles();
+    ::error("outside any file");
 }
 
 // The model as text, every enumeration in a fixed order.
@@ -316,14 +345,16 @@ void model_run(bool collect, const std::string& path) {
         }
         add_program_state(gc, constants);
         gc.cycles();
+        report_with_collections(gc);
         diagnostics = err.text();
     }
     Dump dump;
     dump.model(constants, diagnostics);
     std::ofstream(path) << dump.text();
-    if (collect && (gc.stopsMarking < 20 || gc.stopsSweeping < 5)) {
-        fprintf(stderr, "the steps stopped %d times in marking, %d in sweeping\n", gc.stopsMarking,
-                gc.stopsSweeping);
+    if (collect && (gc.stopsMarking < 20 || gc.stopsSweeping < 5 || !gc.loadsMidCycle)) {
+        fprintf(stderr, "the steps stopped %d times in marking, %d in sweeping%s\n",
+                gc.stopsMarking, gc.stopsSweeping,
+                gc.loadsMidCycle ? "" : "; a load began with no cycle under way");
         _exit(3);
     }
     _exit(0);
@@ -357,13 +388,19 @@ TEST(UnitGc, ModelIsTheSameWithAndWithoutCollections) {
     std::string plain = read_file(dir + "/plain");
     std::string collected = read_file(dir + "/collected");
     std::string again = read_file(dir + "/again");
-    if (!getenv("KAL_KEEP")) std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dir);
     // The dump covers the whole tree: every unit, a posing chain, the
     // program's additions.
     EXPECT_NE(plain.find("unit app / app dir lib"), std::string::npos) << plain;
     EXPECT_NE(plain.find("poser instance widgets.Widget . instance shapes.Circle"),
               std::string::npos);
     EXPECT_NE(plain.find("var field0"), std::string::npos);
+    EXPECT_NE(plain.find("src/shapes.k: in method draw:\nsrc/shapes.k:7: first message in draw\n"
+                         "src/shapes.k:7: warning: second message\n"
+                         "src/shapes.k: in method area:\nsrc/shapes.k:7: third message\n"
+                         "kelc: outside any file\n"),
+              std::string::npos)
+        << plain.substr(plain.find("diagnostics:"));
     EXPECT_EQ(collected.find("<freed>"), std::string::npos);
     EXPECT_EQ(collected, plain);
     EXPECT_EQ(again, collected);

@@ -21,6 +21,7 @@ struct Model {
     VNKSelector* tuple;
     VNKSelArgTypes* none;
     VNKSelArgTypes* r;
+    VNKSelArgTypes* pair;
     VNKStringCST* cst;
 };
 
@@ -55,6 +56,7 @@ Model& model() {
         m.tuple = VNKSelector::selectorWithName(S("(ii)_pair:of"), S(""), S("ii"));
         m.none = VNKSelArgTypes::argumentTypesWithString(S(""));
         m.r = VNKSelArgTypes::argumentTypesWithString(S("r"));
+        m.pair = VNKSelArgTypes::argumentTypesWithString(S("(ii)"));
         m.cst = VNKStringCST::stringWithString(S("text"), S("f-g.t_1"));
         return m;
     }();
@@ -115,6 +117,7 @@ const NameCase name_cases[] = {
      "_sd_a__ii__pair_of"},
     {"no argument types", N(m.none->outputDefinitionName()), "_atd_", "_atd_a_"},
     {"argument types", N(m.r->outputDefinitionName()), "_atd_r", "_atd_a_r"},
+    {"tuple argument types", N(m.pair->outputDefinitionName()), "_atd__ii_", "_atd_a__ii_"},
     {"string definition", N(m.cst->outputDefinitionName()), "_dst_f_g_t_1", "_dst_f_g_t_1"},
     {"string reference", N(m.cst->outputReferenceName()), "_cst_f_g_t_1", "_cst_f_g_t_1"},
     {"unit definition", N(m.kal->outputDefinitionName()), "_ud_kal", "_ud_kal"},

@@ -2,6 +2,7 @@
 // files, the directory scan for unit files and the load path.
 #include <sys/stat.h>
 
+#include "foundation/ZSCons.h"
 #include "unit_support.h"
 
 using namespace unit_test;
@@ -104,6 +105,40 @@ TEST_F(Utilities, OpenOutputFile) {
     EXPECT_EQ(error_count, 2);
 }
 
+// An output named like one of the run's inputs is refused and the input
+// kept: the file being read, a unit file read, a unit's source and interface
+// files, also through a link. A link as output is only the link.
+TEST_F(Utilities, OutputFileNeverReplacesAnInput) {
+    TempDir dir;
+    dir.write("outin.u", "unit outin class A file \"src/a.t\"; end;");
+    dir.write("src/a.t", "source");
+    dir.write("a.j", "interface");
+    dir.write("reading.t", "being read");
+    std::filesystem::create_symlink("src/a.t", "link-to-a.t");
+    set_load_path({});
+    ASSERT_NE(vnk_load_unit(S("outin")), nullptr);
+    ErrCapture err;
+    current_file_name = S("reading.t");
+    const char* inputs[] = {"outin.u", "src/a.t", "./src//a.t", "a.j", "reading.t"};
+    for (const char* name : inputs) {
+        EXPECT_EQ(vnk_open_output_file(S(name)), nullptr) << name;
+        EXPECT_TRUE(std::filesystem::exists(name)) << name;
+    }
+    EXPECT_EQ(err.text(), "reading.t: outin.u: refusing to overwrite an input file\n"
+                          "reading.t: src/a.t: refusing to overwrite an input file\n"
+                          "reading.t: ./src//a.t: refusing to overwrite an input file\n"
+                          "reading.t: a.j: refusing to overwrite an input file\n"
+                          "reading.t: reading.t: refusing to overwrite an input file\n");
+    EXPECT_EQ(error_count, 5);
+    current_file_name = nullptr;
+    ZSFILEStream* link = vnk_open_output_file(S("link-to-a.t"));
+    ASSERT_NE(link, nullptr);
+    link->close();
+    EXPECT_EQ(std::filesystem::file_size("src/a.t"), 6u);
+    EXPECT_FALSE(std::filesystem::is_symlink("link-to-a.t"));
+    EXPECT_EQ(error_count, 5);
+}
+
 TEST_F(Utilities, UnitFileInDirectory) {
     TempDir dir;
     dir.write("one/a.u", "");
@@ -142,8 +177,16 @@ TEST_F(Utilities, LoadPath) {
         dirs->addElement(S(d));
     vnk_extend_load_path(dirs);
     vnk_extend_load_path(ZSVector::vector());
-    ASSERT_EQ(vnk_load_path->length(), 3);
+    // Any collection, in the order of its enumerator.
+    vnk_extend_load_path(ZSCons::cons(S("c"), ZSCons::cons(S("d"), nullptr)));
+    ASSERT_EQ(vnk_load_path->length(), 5);
     EXPECT_EQ(str(vnk_load_path->_elementAtIndex(2)), "b");
+    EXPECT_EQ(str(vnk_load_path->_elementAtIndex(4)), "d");
+    // An empty directory is not the root: /tmp exists, tmp here does not.
+    TempDir dir;
+    EXPECT_EQ(vnk_search_file(S("tmp"), vnk_load_path, nullptr, nullptr), nullptr);
+    dir.write("b/tmp", "");
+    EXPECT_EQ(str(vnk_search_file(S("tmp"), vnk_load_path, nullptr, nullptr)), "b/tmp");
     set_load_path({});
 }
 
