@@ -73,8 +73,7 @@ struct VNKUnitClassAcceptor final : VNKUnitAcceptor {
     VNKUnitAcceptor* classInFilePosing(ZSString*, ZSString*, ZSCons*) override {
         VNK_CONSISTENCY_FAILURE();
     }
-    VNKUnitAcceptor* extensionInFileOfClassInUnitPosing(ZSString*, ZSString*, ZSString*, ZSString*,
-                                                        ZSCons*) override {
+    VNKUnitAcceptor* extension(ZSString*, ZSString*, ZSString*, ZSString*, ZSCons*) override {
         VNK_CONSISTENCY_FAILURE();
     }
     VNKUnitAcceptor* endUnit() override { return this; }
@@ -86,8 +85,7 @@ struct VNKIgnoringAcceptor final : VNKUnitAcceptor {
     VNKUnitAcceptor* startUnitNamed(ZSString*) override { VNK_CONSISTENCY_FAILURE(); }
     VNKUnitAcceptor* usesUnit(ZSString*) override { return this; }
     VNKUnitAcceptor* classInFilePosing(ZSString*, ZSString*, ZSCons*) override { return this; }
-    VNKUnitAcceptor* extensionInFileOfClassInUnitPosing(ZSString*, ZSString*, ZSString*, ZSString*,
-                                                        ZSCons*) override {
+    VNKUnitAcceptor* extension(ZSString*, ZSString*, ZSString*, ZSString*, ZSCons*) override {
         return this;
     }
     VNKUnitAcceptor* endUnit() override;
@@ -411,12 +409,11 @@ VNKUnitAcceptor* VNKUnit::usesUnit(ZSString* name) {
 }
 
 VNKUnitAcceptor* VNKUnit::classInFilePosing(ZSString* cls, ZSString* file, ZSCons* posing) {
-    return extensionInFileOfClassInUnitPosing(nullptr, file, cls, vnkName()->internal(), posing);
+    return extension(nullptr, file, cls, vnkName()->internal(), posing);
 }
 
-VNKUnitAcceptor* VNKUnit::extensionInFileOfClassInUnitPosing(ZSString* extension, ZSString* file,
-                                                             ZSString* cls, ZSString* unit,
-                                                             ZSCons* posing) {
+VNKUnitAcceptor* VNKUnit::extension(ZSString* extension, ZSString* file, ZSString* cls,
+                                    ZSString* unit, ZSCons* posing) {
     if (unit && !unitNamed(unit)) {
         ::error("unknown unit `%@'", unit);
         return this;
