@@ -254,8 +254,12 @@ ZSString* ZSString::initWithStream(ZSObject* stream) {
     char* buf = nullptr;
     int n = 0;
     for (;;) {
-        size = size ? size * 2 : 1024;
-        buf = static_cast<char*>(xrealloc(buf, size_t(size)));
+        // The buffer doubles once it is full (1024 bytes first); doubling
+        // before every read would overflow on a stream that trickles.
+        if (n == size) {
+            size = size ? size * 2 : 1024;
+            buf = static_cast<char*>(xrealloc(buf, size_t(size)));
+        }
         int r = in ? in->readBytes(size - n, buf + n) : 0;
         if (r < 0) {
             xfree(buf);

@@ -328,6 +328,32 @@ TEST(String, ConstantStrings) {
     EXPECT_EQ(a->_zsobject_colour, ZS_GRAY);
 }
 
+// An input stream that delivers one byte a read.
+class ZSTrickleStream : public ZSObject, public ZSInputStream {
+    ZS_CLASS(ZSTrickleStream, ZSObject)
+public:
+    int left = 0;
+    int readBytes(int n, char* buf) override {
+        if (left == 0 || n <= 0) return 0;
+        left--;
+        buf[0] = char('a' + left % 26);
+        return 1;
+    }
+    int readByte() override { return -1; }
+    ZSObject* flushInput() override { return this; }
+};
+ZS_DEFINE_CLASS(ZSTrickleStream);
+
+TEST(String, ReadingAStreamThatTrickles) {
+    ZSTrickleStream* in = ZSObject::gcAlloc<ZSTrickleStream>();
+    in->left = 3000;
+    ZSString* all = ZSString::stringWithStream(in);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->length(), 3000);
+    EXPECT_EQ(all->cString()[0], char('a' + 2999 % 26));
+    EXPECT_EQ(all->cString()[3000], 0);
+}
+
 TEST(String, ReadingFromStreams) {
     std::string big(5000, 'x');
     for (size_t i = 0; i < big.size(); i++)
