@@ -168,7 +168,8 @@ public:
     static ZSClass* firstRegistered();
     bool isSubclassOf(const ZSClass* other) const;
 
-    ZSObject* equal(ZSObject* other) override { return other == this ? this : nullptr; }
+    // t (the receiver before the symbols exist) for the class itself, else null.
+    ZSObject* equal(ZSObject* other) override;
     void print(ZSObject* stream, bool quoted) override;
 };
 

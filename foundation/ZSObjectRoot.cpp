@@ -16,6 +16,11 @@ void ZSObject::printListElement(ZSObject* stream, bool quoted) {
 
 void ZSClass::print(ZSObject* stream, bool) { formac(stream, "#<class %s>", name); }
 
+ZSObject* ZSClass::equal(ZSObject* other) {
+    if (other != this) return nullptr;
+    return zs_t ? zs_t : this;
+}
+
 // The message of an error or a warning: the receiver (the class name in
 // double quotes, the address and, for an object, its quoted printed form)
 // and the text formatted from the caller's arguments.

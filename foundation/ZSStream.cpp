@@ -407,10 +407,14 @@ ZSString* ZSBufferedStream::readLineIntoInstanceOf(ZSClass* cls) {
         i++;
     } else {
         // Read more, keeping every byte read so far, until a newline comes
-        // or the wrapped stream ends.
+        // or the wrapped stream ends. The buffer doubles only when it is
+        // full: doubling on every read would overflow after a few dozen
+        // lines arriving one read at a time.
         for (;;) {
-            cap *= 2;
-            buf = static_cast<char*>(xrealloc(buf, size_t(cap)));
+            if (num == cap) {
+                cap *= 2;
+                buf = static_cast<char*>(xrealloc(buf, size_t(cap)));
+            }
             int r = readBytesToOffset(cap - num, num);
             if (r == 0 && num != next) break;
             if (r <= 0) {

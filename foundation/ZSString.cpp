@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -505,11 +506,18 @@ ZSNumber* ZSString::writeRange(ZSRange* range, ZSObject* stream) {
     return r < 0 ? nullptr : ZSNumber::numberWithInt(r);
 }
 
-void ZSString::print(ZSObject* stream, bool quoted) {
-    zs_print_bytes(stream, c_string, len, quoted, true);
-}
+void ZSString::print(ZSObject* stream, bool quoted) { printQuotedWithQuotes(stream, quoted, true); }
 
 void ZSString::printQuotedWithQuotes(ZSObject* stream, bool quoted, bool withQuotes) {
+    // The quoted form is written in pieces while the bytes are read; a
+    // mutable string printed into itself would move them meanwhile.
+    if (quoted && len > 0 && zs_cast<ZSMutableString>(this) && zs_output_stream(stream)) {
+        char* copy = static_cast<char*>(xmalloc(size_t(len)));
+        memcpy(copy, c_string, size_t(len));
+        zs_print_bytes(stream, copy, len, quoted, withQuotes);
+        xfree(copy);
+        return;
+    }
     zs_print_bytes(stream, c_string, len, quoted, withQuotes);
 }
 
@@ -580,8 +588,13 @@ void ZSMutableString::appendCString(const char* s) { appendCString(s, int(strlen
 
 int ZSMutableString::appendCString(const char* s, int n) {
     if (n < 0) return -1;
+    // The bytes may be the string's own (a string printed into itself): find
+    // them again once the buffer has moved.
+    uintptr_t own = uintptr_t(s) - uintptr_t(c_string);
+    bool inside = c_string && own < uintptr_t(cap);
     reserve(len + n + 1);
-    if (n) memcpy(c_string + len, s, size_t(n));
+    if (inside) s = c_string + own;
+    if (n) memmove(c_string + len, s, size_t(n));
     len += n;
     c_string[len] = 0;
     return n;

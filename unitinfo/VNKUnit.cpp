@@ -65,21 +65,16 @@ static bool string_in(ZSVector* v, ZSString* name) {
 
 namespace {
 
-[[noreturn]] void acceptor_misused(const char* operation) {
-    internal_error("unit acceptor: `%s' before the unit", operation);
-    abort();
-}
-
-// Makes the unit named by the file's header; nothing else comes before it.
+// Makes the unit named by the file's header; nothing else comes before it
+// (the grammar allows one unit per file).
 struct VNKUnitClassAcceptor final : VNKUnitAcceptor {
     VNKUnitAcceptor* startUnitNamed(ZSString* name) override;
-    VNKUnitAcceptor* usesUnit(ZSString*) override { acceptor_misused("usesUnit"); }
+    VNKUnitAcceptor* usesUnit(ZSString*) override { VNK_CONSISTENCY_FAILURE(); }
     VNKUnitAcceptor* classInFilePosing(ZSString*, ZSString*, ZSCons*) override {
-        acceptor_misused("classInFilePosing");
+        VNK_CONSISTENCY_FAILURE();
     }
-    VNKUnitAcceptor* extensionInFileOfClassInUnitPosing(ZSString*, ZSString*, ZSString*, ZSString*,
-                                                        ZSCons*) override {
-        acceptor_misused("extensionInFileOfClassInUnitPosing");
+    VNKUnitAcceptor* extension(ZSString*, ZSString*, ZSString*, ZSString*, ZSCons*) override {
+        VNK_CONSISTENCY_FAILURE();
     }
     VNKUnitAcceptor* endUnit() override { return this; }
 };
@@ -87,11 +82,10 @@ struct VNKUnitClassAcceptor final : VNKUnitAcceptor {
 // Takes the declarations of a unit file whose unit is registered already:
 // they are dropped, the registered unit stays as it is.
 struct VNKIgnoringAcceptor final : VNKUnitAcceptor {
-    VNKUnitAcceptor* startUnitNamed(ZSString*) override { acceptor_misused("startUnitNamed"); }
+    VNKUnitAcceptor* startUnitNamed(ZSString*) override { VNK_CONSISTENCY_FAILURE(); }
     VNKUnitAcceptor* usesUnit(ZSString*) override { return this; }
     VNKUnitAcceptor* classInFilePosing(ZSString*, ZSString*, ZSCons*) override { return this; }
-    VNKUnitAcceptor* extensionInFileOfClassInUnitPosing(ZSString*, ZSString*, ZSString*, ZSString*,
-                                                        ZSCons*) override {
+    VNKUnitAcceptor* extension(ZSString*, ZSString*, ZSString*, ZSString*, ZSCons*) override {
         return this;
     }
     VNKUnitAcceptor* endUnit() override;
@@ -402,7 +396,7 @@ void VNKUnit::resolvePosing() {
 
 // --- The acceptor -------------------------------------------------------------
 
-VNKUnitAcceptor* VNKUnit::startUnitNamed(ZSString*) { acceptor_misused("startUnitNamed"); }
+VNKUnitAcceptor* VNKUnit::startUnitNamed(ZSString*) { VNK_CONSISTENCY_FAILURE(); }
 
 VNKUnitAcceptor* VNKUnit::usesUnit(ZSString* name) {
     VNKUnit* used = findUnitNamed(name);
@@ -415,12 +409,11 @@ VNKUnitAcceptor* VNKUnit::usesUnit(ZSString* name) {
 }
 
 VNKUnitAcceptor* VNKUnit::classInFilePosing(ZSString* cls, ZSString* file, ZSCons* posing) {
-    return extensionInFileOfClassInUnitPosing(nullptr, file, cls, vnkName()->internal(), posing);
+    return extension(nullptr, file, cls, vnkName()->internal(), posing);
 }
 
-VNKUnitAcceptor* VNKUnit::extensionInFileOfClassInUnitPosing(ZSString* extension, ZSString* file,
-                                                             ZSString* cls, ZSString* unit,
-                                                             ZSCons* posing) {
+VNKUnitAcceptor* VNKUnit::extension(ZSString* extension, ZSString* file, ZSString* cls,
+                                    ZSString* unit, ZSCons* posing) {
     if (unit && !unitNamed(unit)) {
         ::error("unknown unit `%@'", unit);
         return this;

@@ -20,9 +20,8 @@ public:
     virtual VNKUnitAcceptor* startUnitNamed(ZSString* name) = 0;
     virtual VNKUnitAcceptor* usesUnit(ZSString* name) = 0;
     virtual VNKUnitAcceptor* classInFilePosing(ZSString* cls, ZSString* file, ZSCons* posing) = 0;
-    virtual VNKUnitAcceptor* extensionInFileOfClassInUnitPosing(ZSString* extension, ZSString* file,
-                                                                ZSString* cls, ZSString* unit,
-                                                                ZSCons* posing) = 0;
+    virtual VNKUnitAcceptor* extension(ZSString* extension, ZSString* file, ZSString* cls,
+                                       ZSString* unit, ZSCons* posing) = 0;
     virtual VNKUnitAcceptor* endUnit() = 0;
 
 protected:
@@ -96,9 +95,8 @@ public:
     VNKUnitAcceptor* startUnitNamed(ZSString* name) override;
     VNKUnitAcceptor* usesUnit(ZSString* name) override;
     VNKUnitAcceptor* classInFilePosing(ZSString* cls, ZSString* file, ZSCons* posing) override;
-    VNKUnitAcceptor* extensionInFileOfClassInUnitPosing(ZSString* extension, ZSString* file,
-                                                        ZSString* cls, ZSString* unit,
-                                                        ZSCons* posing) override;
+    VNKUnitAcceptor* extension(ZSString* extension, ZSString* file, ZSString* cls, ZSString* unit,
+                               ZSCons* posing) override;
     VNKUnitAcceptor* endUnit() override;
 
     void gcReference() override;

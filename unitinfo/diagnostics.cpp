@@ -1,6 +1,7 @@
 #include "unitinfo/diagnostics.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 
 #include "foundation/ZSError.h"
@@ -73,6 +74,17 @@ void vinternal_error(const char* fmt, ZSFmtArgs args) {
 void vfatal(int status, const char* fmt, ZSFmtArgs args) {
     vnote(fmt, args);
     zs_exit(status);
+}
+
+void vnk_consistency_failure(const char* source, int line) {
+    if (const char* slash = strrchr(source, '/')) source = slash + 1;
+    if (zs_standard_err) {
+        formac(zs_standard_err, "%s:%d: abort (%@:%d)\n", source, line, current_file_name,
+               current_line);
+        if (ZSOutputStream* err = zs_output_stream(zs_standard_err)) err->flushOutput();
+    }
+    fflush(stderr);
+    abort();
 }
 
 void report_context_push(ZSObject* context) {

@@ -101,6 +101,12 @@ template <class... A> void warning_note_at(ZSObject* node, const char* fmt, cons
 
 #undef VNK_ARGS
 
+// A broken invariant of the program: "SOURCE:LINE: abort (FILE:LINE)" with
+// the source position of the check and the position of the file being read,
+// then the process aborts.
+[[noreturn]] void vnk_consistency_failure(const char* source, int line);
+#define VNK_CONSISTENCY_FAILURE() vnk_consistency_failure(__FILE__, __LINE__)
+
 // The report contexts: an object printed with "%@" on a line of its own
 // before the first message under it.
 void report_context_push(ZSObject* context);

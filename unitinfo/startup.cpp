@@ -120,10 +120,7 @@ void vnk_init_base_unit() {
         for (ZSEnumerator* metas = static_cast<VNKUnit*>(u)->instances();
              ZSObject* m = metas->nextObject();) {
             VNKMeta* cls = static_cast<VNKMeta*>(m)->itsClass();
-            if (cls->itsClass()) {
-                internal_error("class side of %@ has a class already", m);
-                abort();
-            }
+            if (cls->itsClass()) VNK_CONSISTENCY_FAILURE();
             cls->setClass(vnk_state_class);
         }
 

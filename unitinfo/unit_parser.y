@@ -116,8 +116,8 @@ extension_list_entry
             } else {
                 cls = as_string($1);
             }
-            vnk_acceptor = vnk_acceptor->extensionInFileOfClassInUnitPosing(
-                as_string($3), as_string($6), cls, unit, zs_cast<ZSCons>($5));
+            vnk_acceptor = vnk_acceptor->extension(as_string($3), as_string($6), cls, unit,
+                                                   zs_cast<ZSCons>($5));
         }
     | error
     ;

@@ -9,6 +9,7 @@
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/formac.h"
+#include "foundation/startup.h"
 #include "tests/foundation/fatal_regex.h"
 
 namespace {
@@ -56,9 +57,11 @@ TEST(Root, PrintedForms) {
 }
 
 TEST(Root, Equality) {
+    zs_init();
     ZSClass* a = &ZSRootProbe::classInfo;
     ZSClass* b = &ZSString::classInfo;
-    EXPECT_EQ(a->equal(a), a);
+    ASSERT_NE(zs_t, nullptr);
+    EXPECT_EQ(a->equal(a), zs_t); // a class is equal to itself only, and answers t
     EXPECT_EQ(a->equal(b), nullptr);
     ZSRootProbe* p = ZSObject::gcAlloc<ZSRootProbe>();
     EXPECT_EQ(p->equal(p), p);

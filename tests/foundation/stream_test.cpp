@@ -335,6 +335,23 @@ TEST(Stream, BufferedLinesArriveSeparately) {
     b->close();
 }
 
+TEST(Stream, BufferedLinesArrivingOneByOneKeepTheBufferSmall) {
+    // Each line comes with a read of its own; the buffer keeps the bytes
+    // read but grows only when they fill it.
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+    ZSBufferedStream* b = ZSBufferedStream::streamWithStream(ZSFDStream::streamWithFD(sv[0]));
+    for (int i = 0; i < 40; i++) {
+        std::string line = "line " + std::to_string(i) + "\n";
+        ASSERT_EQ(write(sv[1], line.data(), line.size()), ssize_t(line.size()));
+        EXPECT_EQ(text_of(b->readLine()), line);
+    }
+    EXPECT_LE(b->cap, 1024);
+    close(sv[1]);
+    EXPECT_EQ(text_of(b->readLine()), "");
+    b->close();
+}
+
 TEST(Stream, BufferedLongLinesAndBlocks) {
     std::string line(2000, 'q');
     std::string data = line + "\n" + std::string(1500, 'r');

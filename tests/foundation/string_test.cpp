@@ -250,6 +250,31 @@ TEST(String, MutableStringsGrowExactly) {
     EXPECT_EQ(c->cap, 10);
 }
 
+TEST(String, PrintedIntoItself) {
+    // The string's bytes are read while its buffer grows; a long string makes
+    // the quoted form leave the writer's block and move the buffer.
+    std::string body(600, 'x');
+    body += "\t\"";
+    struct {
+        const char* fmt;
+        std::string want;
+    } cases[] = {
+        {"%@", body + body},
+        {"%#", body + "\"" + std::string(600, 'x') + "\\t\\\"\""},
+    };
+    for (auto& c : cases) {
+        ZSMutableString* m = ZSMutableString::stringWithCString(body.data(), int(body.size()));
+        formac(m, c.fmt, m);
+        EXPECT_EQ(text_of(m), c.want) << c.fmt;
+        ZSMutableString* n = ZSMutableString::stringWithCString(body.data(), int(body.size()));
+        formac(n->mutableStream(), c.fmt, n);
+        EXPECT_EQ(text_of(n), c.want) << c.fmt << " through a string stream";
+    }
+    ZSMutableString* a = ZSMutableString::stringWithCString("ab");
+    a->appendCString(a->cString(), a->length());
+    EXPECT_EQ(text_of(a), "abab");
+}
+
 TEST(String, Padding) {
     EXPECT_EQ(text_of(ZSString::stringWithString(str("ab"), 5, -1)), "ab   ");
     EXPECT_EQ(text_of(ZSString::stringWithString(str("ab"), 5, 1)), "   ab");

@@ -350,3 +350,23 @@ TEST_F(Units, ResolveMetaReference) {
 }
 
 } // namespace
+
+namespace {
+
+// A unit file has one unit: a second start is a broken invariant, reported
+// at the library's source line and the unit file's line.
+TEST(UnitAcceptor, StartOnAUnitAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    start_library();
+    VNKUnit* unit = VNKUnit::unitWithName(S("twice"), nullptr);
+    EXPECT_DEATH(
+        {
+            current_file_name = S("twice.u");
+            current_line = 3;
+            unit->startUnitNamed(S("again"));
+        },
+        "^VNKUnit\\.cpp:[0-9]+: abort \\(twice\\.u:3\\)\n$");
+    reset_diagnostics();
+}
+
+} // namespace
