@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "foundation/ZSObject.h"
@@ -240,6 +241,31 @@ TEST_F(Gc, EmptyChunkIsReusedByAnotherSizeClass) {
     gc_check_chunks();
 }
 
+TEST_F(Gc, ObjectMadeDuringTheSweepSurvivesThatCycleAndTheNext) {
+    // Enough garbage that a sweep of ten slots stops half-way.
+    for (int i = 0; i < 2000; i++)
+        GcNode::make(i);
+    ZSObject::gc();
+    zsgc_hooks.sweep_rate = 10;
+    for (int i = 0; i < 100 && zsgc_state != ZSGC_SWEEPING; i++) {
+        zsgc_hooks.sweep_rate = 10;
+        ZSObject::gc(1000000);
+    }
+    zsgc_hooks.sweep_rate = 100000;
+    ASSERT_EQ(zsgc_state, ZSGC_SWEEPING);
+    GcNode* late = GcNode::make(7); // unreachable, gray and on the gray stack
+    int deallocs = GcNode::deallocs;
+    ZSObject::gc(); // the rest of this cycle leaves the gray slot alone
+    EXPECT_EQ(zsgc_state, ZSGC_IDLE);
+    EXPECT_FALSE(is_freed(late));
+    ZSObject::gc(); // the next cycle scans it from the gray stack: black, then white
+    EXPECT_FALSE(is_freed(late));
+    EXPECT_EQ(late->_zsobject_colour, ZS_WHITE);
+    ZSObject::gc(); // unreachable since
+    EXPECT_TRUE(is_freed(late));
+    EXPECT_GT(GcNode::deallocs, deallocs);
+}
+
 TEST_F(Gc, GrayStackDoubles) {
     auto f = zsgc_current_figures();
     EXPECT_EQ(f.gray_count, 0);
@@ -261,6 +287,12 @@ TEST_F(Gc, RetainAndReleaseOnlyCount) {
     n->retain();
     EXPECT_EQ(n->retainCount(), 0u);
     n->release();
+    // Releasing at count 0 only warns.
+    testing::internal::CaptureStderr();
+    n->release();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(">: release called with zero refcount\n"), std::string::npos) << err;
+    EXPECT_EQ(n->_zsobject_refcount, 0);
     n->_zsobject_refcount = 0xffff;
     n->retain();
     EXPECT_EQ(n->_zsobject_refcount, 0xffff);
