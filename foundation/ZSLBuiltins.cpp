@@ -333,16 +333,17 @@ ZSObject* subr_vector(ZSObject* const*, int, ZSObject* v) { return v; }
 
 ZSObject* subr_nconc(ZSObject* const*, int n, ZSObject* v) {
     ZSObject* answer = nullptr;
-    ZSCons* tail = nullptr;
+    ZSObject* tail = nullptr;
     for (int i = 0; i < n; i++) {
         ZSObject* l = vector_at(v, i);
         if (!l) continue;
-        if (!l->consp()) not_recognized(l, "nconc:");
-        if (tail)
-            tail->nconc(l);
-        else
+        if (tail) {
+            if (!tail->consp()) not_recognized(tail, "nconc:");
+            static_cast<ZSCons*>(tail)->nconc(l);
+        } else {
             answer = l;
-        tail = static_cast<ZSCons*>(l);
+        }
+        tail = l;
     }
     return answer;
 }

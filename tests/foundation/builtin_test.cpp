@@ -164,6 +164,10 @@ TEST_F(Builtins, ListsAndFunctions) {
         {"(setq l1 (cons 1 nil)) (cons (nconc nil l1 nil '(2)) l1)", "((1 2) 1 2)"},
         {"(nconc)", "nil"},
         {"(nconc nil nil)", "nil"},
+        // Only a list receives nconc:; a last atom ends the list.
+        {"(nconc nil 5)", "5"},
+        {"(nconc '(1) nil 5)", "(1 . 5)"},
+        {"(nconc '(1) 5 '(2))", "error: does not recognize `nconc:'"},
         {"(vector 1 2)", "(ZSVector 1 2)"},
         {"(vector)", "(ZSVector)"},
         {"(range 5)", "(5, -1)"},
