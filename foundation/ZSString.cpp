@@ -245,6 +245,7 @@ ZSString* ZSString::initWithStream(ZSObject* stream, int n) {
         len += r;
     }
     c_string[len] = 0;
+    if (ZSMutableString* m = zs_cast<ZSMutableString>(this)) m->cap = n + 1;
     return this;
 }
 
@@ -566,6 +567,31 @@ ZSMutableString* ZSMutableString::stringWithString(ZSObject* s) {
 ZSMutableString* ZSMutableString::stringWithFormatv(const char* fmt, ZSFmtArgs args) {
     ZSLocal<ZSObject> m(vformac(nullptr, fmt, args));
     return stringWithString(m);
+}
+
+ZSMutableString* ZSMutableString::stringWithCStringNoCopy(char* s) {
+    return stringWithCStringNoCopy(s, int(strlen(s)));
+}
+
+ZSMutableString* ZSMutableString::stringWithCStringNoCopy(char* s, int n) {
+    return static_cast<ZSMutableString*>(gcAlloc<ZSMutableString>()->initWithCStringNoCopy(s, n));
+}
+
+ZSMutableString* ZSMutableString::stringWithString(ZSObject* s, int length, int mode) {
+    return static_cast<ZSMutableString*>(
+        gcAlloc<ZSMutableString>()->initWithString(s, length, mode, ' '));
+}
+
+ZSMutableString* ZSMutableString::stringWithFormatVector(ZSVector* v) {
+    return mutableStringWithFormatVector(v);
+}
+
+ZSMutableString* ZSMutableString::stringWithStream(ZSObject* stream) {
+    return static_cast<ZSMutableString*>(gcAlloc<ZSMutableString>()->initWithStream(stream));
+}
+
+ZSMutableString* ZSMutableString::stringWithStream(ZSObject* stream, int n) {
+    return static_cast<ZSMutableString*>(gcAlloc<ZSMutableString>()->initWithStream(stream, n));
 }
 
 void ZSMutableString::reserve(int size) {

@@ -275,6 +275,32 @@ TEST(String, PrintedIntoItself) {
     EXPECT_EQ(text_of(a), "abab");
 }
 
+TEST(String, ClassOperationsOfMutableStringsAnswerMutableStrings) {
+    char* owned = static_cast<char*>(xmalloc(4));
+    memcpy(owned, "own", 4);
+    char* owned2 = static_cast<char*>(xmalloc(3));
+    memcpy(owned2, "ab", 3);
+    ZSVector* v = ZSVector::vectorWithElements({"<%@>"_zs, "x"_zs});
+    struct {
+        ZSMutableString* s;
+        const char* want;
+    } cases[] = {
+        {ZSMutableString::stringWithCStringNoCopy(owned), "own"},
+        {ZSMutableString::stringWithCStringNoCopy(owned2, 2), "ab"},
+        {ZSMutableString::stringWithString(str("ab"), 4, 0), " ab "},
+        {ZSMutableString::stringWithFormatVector(v), "<x>"},
+        {ZSMutableString::stringWithStream(str("all")->stream()), "all"},
+        {ZSMutableString::stringWithStream(str("some more")->stream(), 4), "some"},
+    };
+    for (auto& c : cases) {
+        ASSERT_NE(c.s, nullptr) << c.want;
+        EXPECT_EQ(c.s->zsClass(), &ZSMutableString::classInfo) << c.want;
+        EXPECT_EQ(c.s->cap, c.s->length() + 1) << c.want;
+        c.s->appendCChar('!');
+        EXPECT_EQ(text_of(c.s), std::string(c.want) + "!");
+    }
+}
+
 TEST(String, Padding) {
     EXPECT_EQ(text_of(ZSString::stringWithString(str("ab"), 5, -1)), "ab   ");
     EXPECT_EQ(text_of(ZSString::stringWithString(str("ab"), 5, 1)), "   ab");
