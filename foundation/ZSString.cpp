@@ -362,6 +362,7 @@ bool ZSString::_rangeOfString(ZSObject* pattern, int a, int b, int options, int*
         a = 0;
     }
     if (a + b > len) b = len - a;
+    if (b < 0) b = 0; // a range wholly before the string is empty at its start
     if ((options & 4) && b != n) return false;
     if (n == 0) {
         *found = (options & 1) ? a + b : a;
