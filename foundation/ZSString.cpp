@@ -320,7 +320,7 @@ ZSString* ZSString::stringWithStart(int start, int length) {
         length += start;
         start = 0;
     }
-    if (start + length > len) length = len - start;
+    if (length > len - start) length = len - start;
     if (length < 0) length = 0;
     return newLike(c_string + start, length);
 }
@@ -361,7 +361,7 @@ bool ZSString::_rangeOfString(ZSObject* pattern, int a, int b, int options, int*
         b += a;
         a = 0;
     }
-    if (a + b > len) b = len - a;
+    if (b > len - a) b = len - a;
     if (b < 0) b = 0; // a range wholly before the string is empty at its start
     if ((options & 4) && b != n) return false;
     if (n == 0) {
@@ -486,7 +486,7 @@ int ZSString::_writeRange(int start, int length, ZSObject* stream) {
         length += start;
         start = 0;
     }
-    if (start + length > len) length = len - start;
+    if (length > len - start) length = len - start;
     if (length < 0) length = 0;
     ZSOutputStream* out = zs_output_stream(stream);
     int r = out ? out->writeBytes(length, c_string + start) : 0;
@@ -660,9 +660,9 @@ ZSMutableString* ZSMutableString::removeRange(int a, int b) {
         b += a;
         a = 0;
     }
-    if (a + b > len) b = len - a;
+    if (b > len - a) b = len - a;
     if (b < 0) b = 0;
-    if (a + b >= len) {
+    if (b >= len - a) {
         len = a;
     } else {
         memmove(c_string + a, c_string + a + b, size_t(len - a - b));

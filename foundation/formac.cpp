@@ -368,15 +368,16 @@ void clip_range(int a, int b, int* start, int* length) {
         n = end - s;
     else if (n < 0)
         abort();
+    // The end of the range in 64 bits: a length near INT_MAX must not wrap.
     if (s >= end) {
         s = end;
         n = 0;
-    } else if (a < s + n) {
+    } else if (a < (long long)s + n) {
         if (s < a) {
             n -= a - s;
             s = a;
         }
-        if (s + n > end) n = end - s;
+        if ((long long)s + n > end) n = end - s;
     } else {
         s = a;
         n = 0;
