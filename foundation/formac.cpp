@@ -316,16 +316,22 @@ ZSObject* vformac(ZSObject* stream, ZSObject* fmt, ZSFmtArgs args) {
 
 void print_object(ZSObject* obj, ZSObject* stream, bool quoted) {
     // Printing recurses into the elements of lists, vectors and tables: a
-    // structure nested deeper than the C stack allows is an error, not a
-    // crash. The message names no object, since printing one is what failed;
-    // what the error prints on its way (still that deep) is not stopped again.
+    // structure nested so deep that printing it reaches the stack's floor is
+    // an error, not a crash. Shallow printing near the floor (the messages of
+    // other errors) goes on; so does what this error prints on its way. The
+    // message names no object, since printing one is what failed.
+    static int depth = 0;
     static bool too_deep = false;
     if (!zsl_c_stack_low()) {
         too_deep = false;
-    } else if (!too_deep) {
+    } else if (depth > 64 && !too_deep) {
         too_deep = true;
         ZSObject::classInfo.error("object nested too deeply to print");
     }
+    struct Nesting {
+        Nesting() { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting;
     if (obj)
         obj->print(stream, quoted);
     else
