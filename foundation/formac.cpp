@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "foundation/ZSCons.h"
+#include "foundation/ZSLEval.h"
 #include "foundation/ZSNumber.h"
 #include "foundation/ZSObject.h"
 #include "foundation/ZSStream.h"
@@ -314,6 +315,17 @@ ZSObject* vformac(ZSObject* stream, ZSObject* fmt, ZSFmtArgs args) {
 // ---------------------------------------------------------------------------
 
 void print_object(ZSObject* obj, ZSObject* stream, bool quoted) {
+    // Printing recurses into the elements of lists, vectors and tables: a
+    // structure nested deeper than the C stack allows is an error, not a
+    // crash. The message names no object, since printing one is what failed;
+    // what the error prints on its way (still that deep) is not stopped again.
+    static bool too_deep = false;
+    if (!zsl_c_stack_low()) {
+        too_deep = false;
+    } else if (!too_deep) {
+        too_deep = true;
+        ZSObject::classInfo.error("object nested too deeply to print");
+    }
     if (obj)
         obj->print(stream, quoted);
     else

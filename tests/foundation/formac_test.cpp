@@ -373,3 +373,15 @@ TEST(Formac, FormatVectorsAndListElements) {
     print_list_elements(list, out, true);
     EXPECT_EQ(text_of(out), " \"a\" nil \"b\"");
 }
+
+// A list nested far deeper than the C stack can print is an error, not a crash.
+TEST(FormacDeath, DeeplyNestedObjectsAreAnError) {
+    EXPECT_EXIT(
+        {
+            ZSCons* l = nullptr;
+            for (int i = 0; i < 2000000; i++)
+                l = ZSCons::cons(l, nullptr);
+            formac(nullptr, "%#", l);
+        },
+        testing::ExitedWithCode(1), "object nested too deeply to print");
+}
