@@ -138,3 +138,17 @@ void ZSNonObject::print(ZSObject*, bool) { unallocated("print:quoted:"); }
 void ZSNonObject::printListElement(ZSObject*, bool) { unallocated("printListElement:quoted:"); }
 ZSObject* ZSNonObject::eval() { unallocated("eval"); }
 ZSObject* ZSNonObject::evalWithArguments(ZSObject*) { unallocated("evalWithArguments:"); }
+bool ZSNonObject::consp() const { unallocated("consp"); }
+bool ZSNonObject::emptyp() const { unallocated("emptyp"); }
+bool ZSNonObject::floatp() const { unallocated("floatp"); }
+bool ZSNonObject::integerp() const { unallocated("integerp"); }
+bool ZSNonObject::lambdap() const { unallocated("lambdap"); }
+bool ZSNonObject::listp() const { unallocated("listp"); }
+bool ZSNonObject::nilp() const { unallocated("nilp"); }
+bool ZSNonObject::sequencep() const { unallocated("sequencep"); }
+bool ZSNonObject::stackp() const { unallocated("stackp"); }
+bool ZSNonObject::stringp() const { unallocated("stringp"); }
+bool ZSNonObject::streamp() const { unallocated("streamp"); }
+bool ZSNonObject::subroutinep() const { unallocated("subroutinep"); }
+bool ZSNonObject::symbolp() const { unallocated("symbolp"); }
+ZSEnumerator* ZSNonObject::enumerator() { unallocated("enumerator"); }

@@ -203,6 +203,20 @@ public:
     void printListElement(ZSObject*, bool) override;
     ZSObject* eval() override;
     ZSObject* evalWithArguments(ZSObject*) override;
+    bool consp() const override;
+    bool emptyp() const override;
+    bool floatp() const override;
+    bool integerp() const override;
+    bool lambdap() const override;
+    bool listp() const override;
+    bool nilp() const override;
+    bool sequencep() const override;
+    bool stackp() const override;
+    bool stringp() const override;
+    bool streamp() const override;
+    bool subroutinep() const override;
+    bool symbolp() const override;
+    ZSEnumerator* enumerator() override;
     // Ends the process with the text for a message to a freed slot.
     [[noreturn]] void unallocated(const char* selector) const;
 };

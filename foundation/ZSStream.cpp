@@ -505,7 +505,8 @@ long ZSBufferedMutableStream::_seek(long offset, int whence) {
     if (whence == 0) {
         target = offset;
     } else if (whence == 1) {
-        target = off + next + offset;
+        // From the current position, which is behind any pending output.
+        target = _tell() + offset;
         if (target < 0) error("bad ZSSEEK %d (to %d)", whence, int(target));
     } else if (whence == 2) {
         if (buf_write_p) flushOutput();

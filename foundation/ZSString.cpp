@@ -245,6 +245,7 @@ ZSString* ZSString::initWithStream(ZSObject* stream, int n) {
         len += r;
     }
     c_string[len] = 0;
+    if (ZSMutableString* m = zs_cast<ZSMutableString>(this)) m->cap = n + 1;
     return this;
 }
 
@@ -319,7 +320,7 @@ ZSString* ZSString::stringWithStart(int start, int length) {
         length += start;
         start = 0;
     }
-    if (start + length > len) length = len - start;
+    if (length > len - start) length = len - start;
     if (length < 0) length = 0;
     return newLike(c_string + start, length);
 }
@@ -360,7 +361,8 @@ bool ZSString::_rangeOfString(ZSObject* pattern, int a, int b, int options, int*
         b += a;
         a = 0;
     }
-    if (a + b > len) b = len - a;
+    if (b > len - a) b = len - a;
+    if (b < 0) b = 0; // a range wholly before the string is empty at its start
     if ((options & 4) && b != n) return false;
     if (n == 0) {
         *found = (options & 1) ? a + b : a;
@@ -484,7 +486,7 @@ int ZSString::_writeRange(int start, int length, ZSObject* stream) {
         length += start;
         start = 0;
     }
-    if (start + length > len) length = len - start;
+    if (length > len - start) length = len - start;
     if (length < 0) length = 0;
     ZSOutputStream* out = zs_output_stream(stream);
     int r = out ? out->writeBytes(length, c_string + start) : 0;
@@ -568,6 +570,31 @@ ZSMutableString* ZSMutableString::stringWithFormatv(const char* fmt, ZSFmtArgs a
     return stringWithString(m);
 }
 
+ZSMutableString* ZSMutableString::stringWithCStringNoCopy(char* s) {
+    return stringWithCStringNoCopy(s, int(strlen(s)));
+}
+
+ZSMutableString* ZSMutableString::stringWithCStringNoCopy(char* s, int n) {
+    return static_cast<ZSMutableString*>(gcAlloc<ZSMutableString>()->initWithCStringNoCopy(s, n));
+}
+
+ZSMutableString* ZSMutableString::stringWithString(ZSObject* s, int length, int mode) {
+    return static_cast<ZSMutableString*>(
+        gcAlloc<ZSMutableString>()->initWithString(s, length, mode, ' '));
+}
+
+ZSMutableString* ZSMutableString::stringWithFormatVector(ZSVector* v) {
+    return mutableStringWithFormatVector(v);
+}
+
+ZSMutableString* ZSMutableString::stringWithStream(ZSObject* stream) {
+    return static_cast<ZSMutableString*>(gcAlloc<ZSMutableString>()->initWithStream(stream));
+}
+
+ZSMutableString* ZSMutableString::stringWithStream(ZSObject* stream, int n) {
+    return static_cast<ZSMutableString*>(gcAlloc<ZSMutableString>()->initWithStream(stream, n));
+}
+
 void ZSMutableString::reserve(int size) {
     if (cap < size) {
         c_string = static_cast<char*>(xrealloc(c_string, size_t(size)));
@@ -633,9 +660,9 @@ ZSMutableString* ZSMutableString::removeRange(int a, int b) {
         b += a;
         a = 0;
     }
-    if (a + b > len) b = len - a;
+    if (b > len - a) b = len - a;
     if (b < 0) b = 0;
-    if (a + b >= len) {
+    if (b >= len - a) {
         len = a;
     } else {
         memmove(c_string + a, c_string + a + b, size_t(len - a - b));

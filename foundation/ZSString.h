@@ -179,6 +179,13 @@ public:
         return stringWithFormatv(fmt, ZSFmtArgs(a, sizeof...(A)));
     }
     static ZSMutableString* stringWithFormatv(const char* fmt, ZSFmtArgs args);
+    // The other class operations of strings, answering mutable strings.
+    static ZSMutableString* stringWithCStringNoCopy(char* s);
+    static ZSMutableString* stringWithCStringNoCopy(char* s, int n);
+    static ZSMutableString* stringWithString(ZSObject* s, int length, int mode);
+    static ZSMutableString* stringWithFormatVector(ZSVector* v);
+    static ZSMutableString* stringWithStream(ZSObject* stream);
+    static ZSMutableString* stringWithStream(ZSObject* stream, int n);
 
     ZSMutableString* initWithCapacity(int n);
     ZSMutableString* initWithFormatVector(ZSVector* v);

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "foundation/ZSCons.h"
+#include "foundation/ZSLEval.h"
 #include "foundation/ZSNumber.h"
 #include "foundation/ZSObject.h"
 #include "foundation/ZSStream.h"
@@ -314,6 +315,23 @@ ZSObject* vformac(ZSObject* stream, ZSObject* fmt, ZSFmtArgs args) {
 // ---------------------------------------------------------------------------
 
 void print_object(ZSObject* obj, ZSObject* stream, bool quoted) {
+    // Printing recurses into the elements of lists, vectors and tables: a
+    // structure nested so deep that printing it reaches the stack's floor is
+    // an error, not a crash. Shallow printing near the floor (the messages of
+    // other errors) goes on; so does what this error prints on its way. The
+    // message names no object, since printing one is what failed.
+    static int depth = 0;
+    static bool too_deep = false;
+    if (!zsl_c_stack_low()) {
+        too_deep = false;
+    } else if (depth > 64 && !too_deep) {
+        too_deep = true;
+        ZSObject::classInfo.error("object nested too deeply to print");
+    }
+    struct Nesting {
+        Nesting() { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting;
     if (obj)
         obj->print(stream, quoted);
     else
@@ -356,15 +374,16 @@ void clip_range(int a, int b, int* start, int* length) {
         n = end - s;
     else if (n < 0)
         abort();
+    // The end of the range in 64 bits: a length near INT_MAX must not wrap.
     if (s >= end) {
         s = end;
         n = 0;
-    } else if (a < s + n) {
+    } else if (a < (long long)s + n) {
         if (s < a) {
             n -= a - s;
             s = a;
         }
-        if (s + n > end) n = end - s;
+        if ((long long)s + n > end) n = end - s;
     } else {
         s = a;
         n = 0;

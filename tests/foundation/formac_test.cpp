@@ -290,8 +290,9 @@ TEST(Support, ClipRange) {
     struct {
         int lower, count, start, length, wantStart, wantLength;
     } cases[] = {
-        {0, 5, 2, -1, 2, 3}, {0, 5, 7, 2, 5, 0},  {0, 5, 3, 10, 3, 2}, {5, 5, 0, 3, 5, 0},
-        {2, 5, 0, 4, 2, 2},  {2, 5, 0, -1, 2, 5}, {0, 0, 0, -1, 0, 0}, {0, 5, 1, 0, 1, 0},
+        {0, 5, 2, -1, 2, 3}, {0, 5, 7, 2, 5, 0}, {0, 5, 3, 10, 3, 2},
+        {5, 5, 0, 3, 5, 0},  {2, 5, 0, 4, 2, 2}, {2, 5, 0, -1, 2, 5},
+        {0, 0, 0, -1, 0, 0}, {0, 5, 1, 0, 1, 0}, {0, 5, 1, INT_MAX, 1, 4},
     };
     for (auto& c : cases) {
         int s = c.start, n = c.length;
@@ -371,4 +372,16 @@ TEST(Formac, FormatVectorsAndListElements) {
     ZSMutableString* out = ZSMutableString::mutableString();
     print_list_elements(list, out, true);
     EXPECT_EQ(text_of(out), " \"a\" nil \"b\"");
+}
+
+// A list nested far deeper than the C stack can print is an error, not a crash.
+TEST(FormacDeath, DeeplyNestedObjectsAreAnError) {
+    EXPECT_EXIT(
+        {
+            ZSCons* l = nullptr;
+            for (int i = 0; i < 2000000; i++)
+                l = ZSCons::cons(l, nullptr);
+            formac(nullptr, "%#", l);
+        },
+        testing::ExitedWithCode(1), "object nested too deeply to print");
 }

@@ -316,6 +316,8 @@ TEST_F(Gc, MessageToFreedSlotEndsTheProcess) {
     ZSObject::gc();
     ASSERT_TRUE(is_freed(n));
     EXPECT_DEATH(n->hash(), "Message `hash' sent to unallocated instance [0-9a-f]+\n");
+    EXPECT_DEATH(n->stringp(), "Message `stringp' sent to unallocated instance");
+    EXPECT_DEATH(n->enumerator(), "Message `enumerator' sent to unallocated instance");
     // A stale reference met by the marker is caught the same way.
     holder->rawStoreLeft(n);
     EXPECT_DEATH(

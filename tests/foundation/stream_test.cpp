@@ -466,6 +466,13 @@ TEST(Stream, BufferedMutableStream) {
     EXPECT_EQ(text_of(out), "2345");
     EXPECT_EQ(b->_tell(), 6);
     EXPECT_EXIT(b->_seek(-20, 1), testing::ExitedWithCode(1), "bad ZSSEEK 1 \\(to -14\\)");
+    // A relative seek counts from behind the pending output.
+    EXPECT_EQ(b->_seek(3, 0), 3);
+    EXPECT_EQ(b->writeBytes(2, "xy"), 2);
+    EXPECT_EQ(b->_tell(), 5);
+    EXPECT_EQ(b->_seek(1, 1), 6);
+    EXPECT_EQ(b->readByte(), 'A');
+    EXPECT_EQ(tmp.contents(), "0z2xy5AB89");
     EXPECT_EQ(b->close(), f);
 }
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -96,6 +97,7 @@ TEST(String, Substrings) {
     EXPECT_EQ(abc->stringWithStart(4, 1), nullptr);
     EXPECT_EQ(text_of(abc->stringWithStart(-1, 2)), "a");
     EXPECT_EQ(text_of(abc->stringWithStart(1, -1)), "bc");
+    EXPECT_EQ(text_of(abc->stringWithStart(1, INT_MAX)), "bc"); // cut without overflow
     EXPECT_EQ(s->zsClass(), &ZSString::classInfo);
     ZSMutableString* m = ZSMutableString::stringWithCString("xyz");
     EXPECT_EQ(m->stringWithStart(1, 1)->zsClass(), &ZSMutableString::classInfo);
@@ -114,12 +116,16 @@ TEST(String, Search) {
         int start, length, options;
         int found; // -1 for none
     } cases[] = {
-        {"abc", "", 0, -1, 1, 3},      {"abc", "B", 0, -1, 2, 1},     {"abc", "abc", 0, -1, 4, 0},
-        {"abc", "ab", 0, -1, 4, -1},   {"abc", "", 0, -1, 0, 0},      {"abcabc", "bc", 0, -1, 0, 1},
-        {"abcabc", "bc", 0, -1, 1, 4}, {"abcabc", "BC", 0, -1, 3, 4}, {"abcabc", "bc", 2, -1, 0, 4},
-        {"abcabc", "bc", 0, 2, 0, -1}, {"abcabc", "bc", 0, 3, 0, 1},  {"abc", "c", 4, -1, 0, -1},
-        {"abc", "c", -2, 5, 0, 2},     {"abc", "a", -2, 2, 0, -1},    {"abc", "abcd", 0, -1, 0, -1},
-        {"abc", "", 3, -1, 0, 3},      {"abc", "bc", 1, 2, 4, 1},     {"abc", "ABC", 0, -1, 0, -1},
+        {"abc", "", 0, -1, 1, 3},      {"abc", "B", 0, -1, 2, 1},
+        {"abc", "abc", 0, -1, 4, 0},   {"abc", "ab", 0, -1, 4, -1},
+        {"abc", "", 0, -1, 0, 0},      {"abcabc", "bc", 0, -1, 0, 1},
+        {"abcabc", "bc", 0, -1, 1, 4}, {"abcabc", "BC", 0, -1, 3, 4},
+        {"abcabc", "bc", 2, -1, 0, 4}, {"abcabc", "bc", 0, 2, 0, -1},
+        {"abcabc", "bc", 0, 3, 0, 1},  {"abc", "c", 4, -1, 0, -1},
+        {"abc", "c", -2, 5, 0, 2},     {"abc", "a", -2, 2, 0, -1},
+        {"abc", "abcd", 0, -1, 0, -1}, {"abc", "", 3, -1, 0, 3},
+        {"abc", "bc", 1, 2, 4, 1},     {"abc", "ABC", 0, -1, 0, -1},
+        {"abc", "", -5, 2, 1, 0},      {"abc", "c", 1, INT_MAX, 0, 2},
     };
     for (auto& c : cases) {
         int at = -7;
@@ -188,7 +194,7 @@ TEST(String, RemoveRange) {
     } cases[] = {
         {1, 2, "ade"},  {3, -1, "abc"},   {-2, 1, "abce"}, {0, -1, ""},
         {0, 9, ""},     {5, 1, "abcde"},  {6, 1, nullptr}, {-9, 5, "bcde"},
-        {-9, 6, "cde"}, {-9, 2, "abcde"}, {4, 1, "abcd"},
+        {-9, 6, "cde"}, {-9, 2, "abcde"}, {4, 1, "abcd"},  {2, INT_MAX, "ab"},
     };
     for (auto& c : cases) {
         ZSMutableString* m = ZSMutableString::stringWithCString("abcde");
@@ -273,6 +279,32 @@ TEST(String, PrintedIntoItself) {
     ZSMutableString* a = ZSMutableString::stringWithCString("ab");
     a->appendCString(a->cString(), a->length());
     EXPECT_EQ(text_of(a), "abab");
+}
+
+TEST(String, ClassOperationsOfMutableStringsAnswerMutableStrings) {
+    char* owned = static_cast<char*>(xmalloc(4));
+    memcpy(owned, "own", 4);
+    char* owned2 = static_cast<char*>(xmalloc(3));
+    memcpy(owned2, "ab", 3);
+    ZSVector* v = ZSVector::vectorWithElements({"<%@>"_zs, "x"_zs});
+    struct {
+        ZSMutableString* s;
+        const char* want;
+    } cases[] = {
+        {ZSMutableString::stringWithCStringNoCopy(owned), "own"},
+        {ZSMutableString::stringWithCStringNoCopy(owned2, 2), "ab"},
+        {ZSMutableString::stringWithString(str("ab"), 4, 0), " ab "},
+        {ZSMutableString::stringWithFormatVector(v), "<x>"},
+        {ZSMutableString::stringWithStream(str("all")->stream()), "all"},
+        {ZSMutableString::stringWithStream(str("some more")->stream(), 4), "some"},
+    };
+    for (auto& c : cases) {
+        ASSERT_NE(c.s, nullptr) << c.want;
+        EXPECT_EQ(c.s->zsClass(), &ZSMutableString::classInfo) << c.want;
+        EXPECT_EQ(c.s->cap, c.s->length() + 1) << c.want;
+        c.s->appendCChar('!');
+        EXPECT_EQ(text_of(c.s), std::string(c.want) + "!");
+    }
 }
 
 TEST(String, Padding) {
@@ -381,9 +413,10 @@ TEST(String, WriteRange) {
     ZSString* s = str("abcdef");
     ZSMutableString* out = ZSMutableString::mutableString();
     EXPECT_EQ(s->_writeRange(1, 3, out), 3);
+    EXPECT_EQ(s->_writeRange(5, INT_MAX, out), 1);
     EXPECT_EQ(s->_writeRange(4, -1, out), 2);
     EXPECT_EQ(s->_writeRange(7, 1, out), 0);
-    EXPECT_EQ(text_of(out), "bcdef");
+    EXPECT_EQ(text_of(out), "bcdfef");
     // A failing write is a warning and counts as nothing written.
     int fd = open("/dev/full", O_WRONLY);
     ASSERT_GE(fd, 0);
