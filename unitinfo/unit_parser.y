@@ -24,6 +24,14 @@ static void vnk_unit_error(VNKUnitParse* ctx, const char* msg);
 #define YYMAXDEPTH 10000
 
 static ZSString* as_string(ZSObject* o) { return static_cast<ZSString*>(o); }
+
+// A new list of the elements in the opposite order.
+static ZSObject* reversed(ZSObject* list) {
+    ZSObject* out = nullptr;
+    for (ZSCons* c = zs_cast<ZSCons>(list); c; c = zs_cast<ZSCons>(c->cdr.get()))
+        out = ZSCons::cons(c->car.get(), out);
+    return out;
+}
 }
 
 %define api.pure full
@@ -47,9 +55,10 @@ file
 unit
     : UNIT IDENTIFIER
         { vnk_acceptor = vnk_acceptor->startUnitNamed(as_string($2)); }
-      complete_decl_list END
+      complete_decl_list END ';'
+        /* Ended only after the ";": when that is missing, recovery goes back
+           into the declarations, which must still reach the unit. */
         { vnk_acceptor = vnk_acceptor->endUnit(); }
-      ';'
     ;
 
 complete_decl_list
@@ -133,20 +142,15 @@ posing_opt
     : %empty
         { $$ = nullptr; }
     | POSING posed_supers
-        { $$ = $2; }
+        { $$ = reversed($2); }
     ;
 
 posed_supers
     : qualified_identifier
         { $$ = ZSCons::cons($1, nullptr); }
     | posed_supers ',' qualified_identifier
-        {
-            ZSCons* last = static_cast<ZSCons*>($1);
-            while (ZSCons* next = zs_cast<ZSCons>(last->cdr.get()))
-                last = next;
-            last->setCdr(ZSCons::cons($3, nullptr));
-            $$ = $1;
-        }
+        /* Newest first while the list grows; posing_opt puts it in order. */
+        { $$ = ZSCons::cons($3, $1); }
     ;
 
 file_indication_opt

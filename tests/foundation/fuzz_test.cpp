@@ -196,7 +196,7 @@ TEST_F(Fuzz, Reader) {
     std::vector<std::string> base = seeds();
     for (const std::string& s : base) {
         inputs.push_back(s);
-        for (size_t cut = 0; cut < s.size(); cut += 1 + cut / 400)
+        for (size_t cut = 0; cut < s.size(); ++cut)
             inputs.push_back(s.substr(0, cut));
     }
     for (int i = 0; i < 3000; ++i)

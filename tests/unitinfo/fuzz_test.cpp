@@ -1,0 +1,294 @@
+// Malformed unit files: mutations of the fixture units with a fixed seed,
+// loaded in process. Every file is read to its end with counted diagnostics
+// (never a crash, a hang or a sanitizer report); a file outside the grammar
+// has at least one error, and a file inside it no parse error.
+#include <chrono>
+
+#include "tests/foundation/mutator.h"
+#include "unit_support.h"
+
+using namespace unit_test;
+using fuzz::shown;
+
+namespace {
+
+// An independent recognizer of the unit-file grammar, on the scanner's own
+// token rules: keywords are exact words, a string is the longest run from a
+// quote to a quote in which every inner quote follows a backslash, "/*"
+// opens a comment to "*/", and every other byte but blanks and newlines is a
+// token of its own.
+class Recognizer {
+public:
+    explicit Recognizer(const std::string& s) : s_(s) { advance(); }
+
+    bool file() {
+        if (!take("unit") || !take("IDENT")) return false;
+        if (!entry()) return false;
+        while (tok_ != "end")
+            if (!entry()) return false;
+        return take("end") && take(";") && tok_ == "$";
+    }
+
+private:
+    bool entry() {
+        if (tok_ == "uses") {
+            advance();
+            if (!take("IDENT")) return false;
+            while (tok_ == ",") {
+                advance();
+                if (!take("IDENT")) return false;
+            }
+            return take(";");
+        }
+        if (!file_indication()) return false;
+        if (tok_ == "{") {
+            advance();
+            if (!plain_entry()) return false;
+            while (tok_ != "}")
+                if (!plain_entry()) return false;
+            return take("}");
+        }
+        return plain_entry();
+    }
+    bool plain_entry() {
+        bool cls = tok_ == "class";
+        if (!cls && tok_ != "extension") return false;
+        advance();
+        do {
+            if (cls ? !class_entry() : !extension_entry()) return false;
+        } while (tok_ == "," && (advance(), true));
+        return take(";");
+    }
+    bool class_entry() { return take("IDENT") && posing() && file_indication(); }
+    bool extension_entry() {
+        return qualified() && take("(") && take("IDENT") && take(")") && posing() &&
+               file_indication();
+    }
+    bool qualified() {
+        if (!take("IDENT")) return false;
+        if (tok_ != ".") return true;
+        advance();
+        return take("IDENT");
+    }
+    // A "," after a posing list continues the list.
+    bool posing() {
+        if (tok_ != "posing") return true;
+        advance();
+        if (!qualified()) return false;
+        while (tok_ == ",") {
+            advance();
+            if (!qualified()) return false;
+        }
+        return true;
+    }
+    bool file_indication() {
+        if (tok_ != "file") return true;
+        advance();
+        return take("STRING");
+    }
+
+    bool take(const char* t) {
+        if (tok_ != t) return false;
+        advance();
+        return true;
+    }
+    static bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool word_byte(char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; }
+    void advance() {
+        size_t n = s_.size();
+        for (;;) {
+            while (p_ < n && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\f' || s_[p_] == '\n'))
+                p_++;
+            if (p_ + 1 < n && s_[p_] == '/' && s_[p_ + 1] == '*') {
+                size_t close = s_.find("*/", p_ + 2);
+                if (close == std::string::npos) {
+                    tok_ = "BAD"; // the end of input inside a comment
+                    p_ = n;
+                    return;
+                }
+                p_ = close + 2;
+                continue;
+            }
+            break;
+        }
+        if (p_ >= n) {
+            tok_ = "$";
+            return;
+        }
+        char c = s_[p_];
+        if (letter(c)) {
+            size_t q = p_ + 1;
+            for (;;) {
+                if (q < n && word_byte(s_[q])) {
+                    q++;
+                    continue;
+                }
+                size_t h = q;
+                while (h < n && s_[h] == '-')
+                    h++;
+                if (h > q && h < n && word_byte(s_[h])) {
+                    q = h + 1;
+                    continue;
+                }
+                break;
+            }
+            std::string w = s_.substr(p_, q - p_);
+            p_ = q;
+            static const char* const keywords[] = {"class", "end",  "extension", "file",
+                                                   "unit",  "uses", "posing"};
+            tok_ = "IDENT";
+            for (const char* k : keywords)
+                if (w == k) tok_ = k;
+            return;
+        }
+        if (c == '"') {
+            size_t end = std::string::npos;
+            for (size_t q = p_ + 1; q < n; ++q)
+                if (s_[q] == '"') {
+                    end = q;
+                    if (s_[q - 1] != '\\' || q - 1 == p_) break;
+                }
+            if (end != std::string::npos) {
+                tok_ = "STRING";
+                p_ = end + 1;
+                return;
+            }
+        }
+        tok_ = std::string(1, c);
+        p_++;
+    }
+
+    const std::string& s_;
+    size_t p_ = 0;
+    std::string tok_;
+};
+
+std::vector<std::string> unit_seeds() {
+    std::vector<std::string> out;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(KAL_FIXTURES))
+        if (e.path().extension() == ".u") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files)
+        out.push_back(fuzz::file_text(f.string()));
+    return out;
+}
+
+// The seed declaring the unit NAME instead of its own (the word after the
+// first "unit").
+std::string renamed(const std::string& seed, const std::string& name) {
+    size_t p = seed.find("unit");
+    if (p == std::string::npos) return seed;
+    size_t q = p + 4;
+    while (q < seed.size() && (seed[q] == ' ' || seed[q] == '\t' || seed[q] == '\n'))
+        q++;
+    while (q < seed.size() &&
+           (isalnum(static_cast<unsigned char>(seed[q])) || seed[q] == '_' || seed[q] == '-'))
+        q++;
+    return seed.substr(0, p) + "unit " + name + seed.substr(q);
+}
+
+// Inputs that once broke the reader, and the large ones, each of the unit
+// NAME (renamed for each case).
+std::vector<std::string> unit_rows() {
+    std::string u = "unit NAME\n";
+    std::string nul(1, '\0');
+    std::string many_classes, many_posed, many_braces;
+    for (int i = 0; i < 20000; ++i)
+        many_classes += (i ? ", C" : "C") + std::to_string(i);
+    for (int i = 0; i < 100000; ++i)
+        many_posed += (i ? ", P" : "P") + std::to_string(i);
+    return {
+        // The unit is ended when "end" is read: a missing ";" after it must not
+        // hand later declarations to the acceptor that expects a unit header.
+        u + "class A;\nend\n class B;\nend;",
+        u + "class A; end;" + nul,
+        u + "class A; end; /*",
+        u + "class A file \"\\\"; end;",
+        u + "class A file \"a\\\"; end; \"; end;",
+        u + "class A file \"x" + nul + "y\"; end;",
+        u + "class A;\r\nend;",
+        u + "file \"x\" { } end;",
+        u + "file \"x\" file \"y\" class A; end;",
+        u + "extension a.b.c(X); end;",
+        u + "class A posing ; end;",
+        u + "class A posing B,; end;",
+        u + "uses; end;",
+        u + "class " + std::string(100000, 'A') + "; end;",
+        u + "class A file \"" + std::string(100000, 'x') + "\"; end;",
+        u + "class A file \"" + std::string(100000, '\\') + "\"; end;",
+        u + std::string(100000, '{') + " end;",
+        u + "file \"x\" " + std::string(100000, '{') + std::string(100000, '}') + " end;",
+        u + std::string(50000, '(') + std::string(50000, ')') + " end;",
+        u + "/*" + std::string(100000, '*') + " end;",
+        u + std::string(100000, '\0') + " end;",
+        u + "class " + many_classes + "; end;",
+        u + "class A posing " + many_posed + "; end;",
+        u + "class A; end;" + std::string(100000, ';'),
+        std::string(100000, 'u'),
+    };
+}
+
+class Fuzz : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_library();
+        reset_diagnostics();
+        set_load_path({});
+    }
+};
+
+} // namespace
+
+TEST_F(Fuzz, UnitFiles) {
+    std::vector<std::string> base = unit_seeds();
+    ASSERT_GT(base.size(), 10u);
+    fuzz::Mutator m(1701);
+    TempDir dir;
+    std::vector<std::pair<std::string, std::string>> cases; // name, text
+    int serial = 0;
+    auto name = [&] { return "fz" + std::to_string(serial++); };
+    for (const std::string& row : unit_rows()) {
+        std::string n = name();
+        cases.emplace_back(n, renamed(row, n));
+    }
+    // Each seed cut at every position, then mutated.
+    for (const std::string& s : base)
+        for (size_t cut = 0; cut < s.size(); ++cut) {
+            std::string n = name();
+            cases.emplace_back(n, renamed(s, n).substr(0, cut + n.size()));
+        }
+    for (int i = 0; i < 3000; ++i) {
+        std::string n = name();
+        cases.emplace_back(n, m.mutate(renamed(base[m.below(base.size())], n)));
+    }
+    int accepted = 0, refused = 0;
+    for (const auto& [unit, text] : cases) {
+        // A mutated header may have declared this name already; its file
+        // would then not be read.
+        if (VNKUnit::unitNamed(S(unit.c_str()))) continue;
+        dir.write(unit + ".u", text);
+        reset_diagnostics();
+        std::string diagnostics;
+        auto start = std::chrono::steady_clock::now();
+        {
+            ErrCapture err;
+            vnk_load_unit(S(unit.c_str()));
+            diagnostics = err.text();
+        }
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 2.0) << "slow: " << shown(text);
+        bool grammatical = Recognizer(text).file();
+        if (grammatical) {
+            accepted++;
+            EXPECT_EQ(diagnostics.find("parse error"), std::string::npos)
+                << diagnostics << "\n  on: " << shown(text);
+        } else {
+            refused++;
+            EXPECT_GT(total_errors, 0) << "garbage accepted: " << shown(text);
+        }
+    }
+    EXPECT_GT(accepted, 100);
+    EXPECT_GT(refused, 100);
+}
