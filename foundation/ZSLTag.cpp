@@ -60,6 +60,12 @@ void unlink(ZSLTag* t) {
     tag_chain = t->next;
     t->next.set(t, nullptr);
 }
+
+// Back to the dynamic bindings and evaluation depth the tag was made at.
+void restore_levels(ZSLTag* t) {
+    ZSSymbol::popVarValues(t->binding_level);
+    set_eval_level(t->stack_level);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -201,8 +207,7 @@ void ZSLTag::catchValue(ZSObject* t, ZSObject* v) {
         unlink(tg);
         {
             Leaving leaving(tg);
-            ZSSymbol::popVarValues(tg->binding_level);
-            set_eval_level(tg->stack_level);
+            restore_levels(tg);
             if (tg->unwind_forms) progn(tg->unwind_forms);
         }
         // Only a tag without handlers catches a throw: a condition-case
@@ -239,8 +244,7 @@ void ZSLTag::raiseContext(ZSObject* condition, ZSObject* data) {
         unlink(tg);
         {
             Leaving leaving(tg);
-            ZSSymbol::popVarValues(tg->binding_level);
-            set_eval_level(tg->stack_level);
+            restore_levels(tg);
             if (tg->unwind_forms) progn(tg->unwind_forms);
             if (tg->handlers) {
                 ZSSymbol* csym = zs_cast<ZSSymbol>(condition);
@@ -257,8 +261,7 @@ void ZSLTag::raiseContext(ZSObject* condition, ZSObject* data) {
                         var->pushVarValue(ZSCons::cons(condition, data));
                     ZSObject* v = progn(cl->cdr.get());
                     tg->value.set(tg, v);
-                    ZSSymbol::popVarValues(tg->binding_level);
-                    set_eval_level(tg->stack_level);
+                    restore_levels(tg);
                 }
                 throw ZSLJump{tg};
             }

@@ -4,7 +4,7 @@
 //   l long, L unsigned long, q long long, Q unsigned long long, f float,
 //   d double.
 // The letters l and L hold 32 bits (the width of long where the design was
-// made); see docs/design.md. Numbers are immutable; arithmetic answers new
+// made); see docs/behaviour.md. Numbers are immutable; arithmetic answers new
 // numbers. Equality is numeric, hashing is by identity.
 #pragma once
 

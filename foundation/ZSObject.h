@@ -452,7 +452,8 @@ template <class T> T* ZSObject::gcAlloc() {
         SizeClass& sc = size_classes[index];
         char* slot = sc.bump;
         if (slot != sc.bumpEnd) {
-            ++zs_critical_depth;
+            // Nothing here can be interrupted, so of the allocator's critical
+            // section only its end shows: a pending quit is raised there.
             sc.bump = slot + size;
             sc.freshChunk->used++;
             zsgc_num_alloc++;
@@ -462,7 +463,7 @@ template <class T> T* ZSObject::gcAlloc() {
             T* obj = ::new (static_cast<void*>(slot)) T();
             obj->_zsobject_serial = ++object_serial;
             gray_stack[gray_count++] = obj;
-            if (--zs_critical_depth == 0 && zs_quit_pending) leave_critical_quit();
+            if (zs_quit_pending && zs_critical_depth == 0) leave_critical_quit();
             return obj;
         }
     }

@@ -34,6 +34,22 @@ unsigned hash_bytes(const char* bytes, int n) {
     return h;
 }
 
+// Clips (start, length) to a string of len bytes: a negative length runs to
+// the end, a negative start takes as much off the length, and a range wholly
+// before the string is empty at its start. False when the start is past the
+// end.
+static bool clip_to_string(int len, int& start, int& length) {
+    if (start > len) return false;
+    if (length < 0) length = len - start;
+    if (start < 0) {
+        length += start;
+        start = 0;
+    }
+    if (length > len - start) length = len - start;
+    if (length < 0) length = 0;
+    return true;
+}
+
 // Bytes compared with memcmp; a null or non-string argument is less.
 static int compare_bytes(const char* s, int n, ZSObject* other) {
     ZSStringProtocol* p = zs_string_protocol(other);
@@ -314,14 +330,7 @@ ZSConstantStringStream* ZSString::stream() { return ZSStringStream::streamWithSt
 int ZSString::compare(ZSObject* other) { return compare_bytes(c_string, len, other); }
 
 ZSString* ZSString::stringWithStart(int start, int length) {
-    if (start > len) return nullptr;
-    if (length < 0) length = len - start;
-    if (start < 0) {
-        length += start;
-        start = 0;
-    }
-    if (length > len - start) length = len - start;
-    if (length < 0) length = 0;
+    if (!clip_to_string(len, start, length)) return nullptr;
     return newLike(c_string + start, length);
 }
 
@@ -355,14 +364,7 @@ ZSString* ZSString::stringWithCapitals() {
 bool ZSString::_rangeOfString(ZSObject* pattern, int a, int b, int options, int* found) {
     int n = zs_string_length(pattern);
     const char* p = zs_string_cstring(pattern);
-    if (a > len) return false;
-    if (b < 0) b = len - a;
-    if (a < 0) {
-        b += a;
-        a = 0;
-    }
-    if (b > len - a) b = len - a;
-    if (b < 0) b = 0; // a range wholly before the string is empty at its start
+    if (!clip_to_string(len, a, b)) return false;
     if ((options & 4) && b != n) return false;
     if (n == 0) {
         *found = (options & 1) ? a + b : a;
@@ -480,14 +482,7 @@ ZSMutableString* ZSString::htmlUnquoted() { return stringWithHTMLQuotedCString(c
 // Writing and printing.
 
 int ZSString::_writeRange(int start, int length, ZSObject* stream) {
-    if (start > len) return 0;
-    if (length < 0) length = len - start;
-    if (start < 0) {
-        length += start;
-        start = 0;
-    }
-    if (length > len - start) length = len - start;
-    if (length < 0) length = 0;
+    if (!clip_to_string(len, start, length)) return 0;
     ZSOutputStream* out = zs_output_stream(stream);
     int r = out ? out->writeBytes(length, c_string + start) : 0;
     if (r < 0) {
@@ -654,14 +649,7 @@ ZSMutableString* ZSMutableString::removeRange(ZSRange* range) {
 
 ZSMutableString* ZSMutableString::removeRange(int a, int b) {
     if (a < 0) a += len;
-    if (a > len) return nullptr;
-    if (b < 0) b = len - a;
-    if (a < 0) {
-        b += a;
-        a = 0;
-    }
-    if (b > len - a) b = len - a;
-    if (b < 0) b = 0;
+    if (!clip_to_string(len, a, b)) return nullptr;
     if (b >= len - a) {
         len = a;
     } else {

@@ -13,29 +13,9 @@
 #include "foundation/ZSSet.h"
 #include "foundation/ZSString.h"
 #include "foundation/formac.h"
+#include "tests/foundation/heap_support.h"
 
 namespace {
-
-// A key with a chosen hash that is equal to keys of the same id.
-class DictKey : public ZSObject {
-    ZS_CLASS(DictKey, ZSObject)
-public:
-    int id = 0;
-    unsigned h = 0;
-    static DictKey* make(int id, unsigned h) {
-        DictKey* k = gcAlloc<DictKey>();
-        k->id = id;
-        k->h = h;
-        return k;
-    }
-    static DictKey* make(int id) { return make(id, unsigned(id)); }
-    unsigned hash() override { return h; }
-    int compare(ZSObject* other) override {
-        DictKey* o = zs_cast<DictKey>(other);
-        return o && o->id == id ? 0 : 1;
-    }
-};
-ZS_DEFINE_CLASS(DictKey);
 
 // A key with the identity hash (its serial number) and identity equality.
 class IdentityKey : public ZSObject {
@@ -51,21 +31,14 @@ public:
 };
 ZS_DEFINE_CLASS(IdentityKey);
 
-bool is_freed(ZSObject* o) { return o->zsClass() == &ZSNonObject::classInfo; }
-
 int id_of(ZSObject* o) {
-    if (DictKey* k = zs_cast<DictKey>(o)) return k->id;
+    if (HashedKey* k = zs_cast<HashedKey>(o)) return k->id;
     if (IdentityKey* k = zs_cast<IdentityKey>(o)) return k->id;
     return -1;
 }
 
-class Dictionary : public ::testing::Test {
+class Dictionary : public Heap {
 protected:
-    void SetUp() override {
-        ZSObject::initialize();
-        ZSObject::init();
-    }
-
     // The key ids in enumeration order.
     static std::vector<int> keyOrder(ZSDictionary* d) {
         std::vector<int> out;
@@ -81,9 +54,9 @@ TEST_F(Dictionary, StoreAndLookup) {
     ZSDictionary* d = ZSDictionary::dictionary();
     EXPECT_EQ(d->nbucket, 0u);
     EXPECT_EQ(d->buckets, nullptr);
-    DictKey* k1 = DictKey::make(1);
-    DictKey* v1 = DictKey::make(11);
-    DictKey* v2 = DictKey::make(12);
+    HashedKey* k1 = HashedKey::make(1);
+    HashedKey* v1 = HashedKey::make(11);
+    HashedKey* v2 = HashedKey::make(12);
     EXPECT_EQ(d->objectForKey(k1), nullptr); // no bucket array yet
     EXPECT_EQ(d->member(k1), nullptr);
     EXPECT_EQ(d->removeKey(k1), nullptr);
@@ -92,22 +65,22 @@ TEST_F(Dictionary, StoreAndLookup) {
     EXPECT_EQ(d->setObject(v1, k1), nullptr);
     EXPECT_EQ(d->length(), 1);
     // An equal but distinct key: the first key object stays, the value changes.
-    DictKey* k1b = DictKey::make(1);
+    HashedKey* k1b = HashedKey::make(1);
     EXPECT_EQ(d->setObject(v2, k1b), v1);
     EXPECT_EQ(d->length(), 1);
     EXPECT_EQ(d->buckets[0]->key, k1);
     EXPECT_EQ(d->objectForKey(k1b), v2);
 
     // A stored null value: member answers t, objectForKey null.
-    DictKey* k2 = DictKey::make(2);
+    HashedKey* k2 = HashedKey::make(2);
     d->setObject(nullptr, k2);
     EXPECT_EQ(d->member(k2), zs_t ? zs_t : d); // t, or the receiver before start-up
     EXPECT_EQ(d->objectForKey(k2), nullptr);
     EXPECT_EQ(d->member(k1), v2);
-    EXPECT_EQ(d->member(DictKey::make(3)), nullptr);
+    EXPECT_EQ(d->member(HashedKey::make(3)), nullptr);
     EXPECT_EQ(d->member(nullptr), nullptr);
 
-    EXPECT_EQ(d->removeKey(DictKey::make(1)), v2);
+    EXPECT_EQ(d->removeKey(HashedKey::make(1)), v2);
     EXPECT_EQ(d->length(), 1);
     EXPECT_EQ(d->objectForKey(k1), nullptr);
     EXPECT_EQ(d->removeKey(k1), nullptr);
@@ -144,8 +117,8 @@ TEST_F(Dictionary, GrowthRule) {
     ZSSet* s = ZSSet::set();
     std::vector<unsigned> buckets, setBuckets;
     for (int i = 0; i < 31; i++) {
-        d->setObject(nullptr, DictKey::make(i, 5 * unsigned(i)));
-        s->addElement(DictKey::make(i, 5 * unsigned(i)));
+        d->setObject(nullptr, HashedKey::make(i, 5 * unsigned(i)));
+        s->addElement(HashedKey::make(i, 5 * unsigned(i)));
         buckets.push_back(d->nbucket);
         setBuckets.push_back(s->nbucket);
     }
@@ -155,24 +128,24 @@ TEST_F(Dictionary, GrowthRule) {
     EXPECT_EQ(buckets, expected);
     EXPECT_EQ(setBuckets, expected);
     for (int i = 0; i < 31; i++)
-        EXPECT_EQ(id_of(s->member(DictKey::make(i, 5 * unsigned(i)))), i);
+        EXPECT_EQ(id_of(s->member(HashedKey::make(i, 5 * unsigned(i)))), i);
 }
 
 TEST_F(Dictionary, BucketOrderAndRehashReversal) {
     ZSDictionary* d = ZSDictionary::dictionary();
     // Hashes 0 and 3 share the only bucket, in that order; the third store
     // rehashes into 3 buckets, pushing each at the head of bucket 0.
-    d->setObject(nullptr, DictKey::make(0, 0));
-    d->setObject(nullptr, DictKey::make(3, 3));
+    d->setObject(nullptr, HashedKey::make(0, 0));
+    d->setObject(nullptr, HashedKey::make(3, 3));
     EXPECT_EQ(keyOrder(d), (std::vector<int>{0, 3}));
-    d->setObject(nullptr, DictKey::make(6, 6));
+    d->setObject(nullptr, HashedKey::make(6, 6));
     EXPECT_EQ(d->nbucket, 3u);
     EXPECT_EQ(keyOrder(d), (std::vector<int>{3, 0, 6}));
-    d->setObject(nullptr, DictKey::make(2, 2));
-    d->setObject(nullptr, DictKey::make(1, 1));
+    d->setObject(nullptr, HashedKey::make(2, 2));
+    d->setObject(nullptr, HashedKey::make(1, 1));
     EXPECT_EQ(keyOrder(d), (std::vector<int>{3, 0, 6, 1, 2}));
     // Hashes are unsigned: the top bit does not make a negative bucket.
-    d->setObject(nullptr, DictKey::make(7, 0x80000000u)); // 2147483648 % 3 == 2
+    d->setObject(nullptr, HashedKey::make(7, 0x80000000u)); // 2147483648 % 3 == 2
     EXPECT_EQ(keyOrder(d), (std::vector<int>{3, 0, 6, 1, 2, 7}));
 }
 
@@ -195,22 +168,22 @@ TEST_F(Dictionary, Enumerators) {
 
     // One bucket holding k1 -> null, k2 -> v.
     ZSDictionary* d = ZSDictionary::dictionary();
-    d->setObject(nullptr, DictKey::make(1, 0));
-    d->setObject(DictKey::make(20), DictKey::make(2, 0));
+    d->setObject(nullptr, HashedKey::make(1, 0));
+    d->setObject(HashedKey::make(20), HashedKey::make(2, 0));
     EXPECT_EQ(walk(d->keyEnumerator(), 3), "1t 2n -n ");
     // A null value before the last entry is followed by notEndP t ...
     EXPECT_EQ(walk(d->valueEnumerator(), 3), "-t 20n -n ");
     // ... but from the last entry of the last bucket it looks like the end.
     ZSDictionary* d2 = ZSDictionary::dictionary();
-    d2->setObject(DictKey::make(10), DictKey::make(1, 0));
-    d2->setObject(nullptr, DictKey::make(2, 0));
+    d2->setObject(HashedKey::make(10), HashedKey::make(1, 0));
+    d2->setObject(nullptr, HashedKey::make(2, 0));
     EXPECT_EQ(walk(d2->valueEnumerator(), 2), "10t -n ");
 
     // The position alone decides: entries only in bucket 0 of 3 leave the
     // key enumerator short of the end after the last one.
     ZSDictionary* d3 = ZSDictionary::dictionary();
     for (int i = 0; i < 3; i++)
-        d3->setObject(nullptr, DictKey::make(i, 3 * unsigned(i)));
+        d3->setObject(nullptr, HashedKey::make(i, 3 * unsigned(i)));
     ASSERT_EQ(d3->nbucket, 3u);
     EXPECT_EQ(walk(d3->keyEnumerator(), 4), "1t 0t 2t -n ");
 
@@ -249,11 +222,11 @@ TEST_F(Dictionary, LockedDictionarySurvivesCollection) {
     ZSDictionary* dropped = ZSDictionary::dictionary();
     std::vector<ZSObject*> keys, values, droppedKeys;
     for (int i = 0; i < 100; i++) {
-        keys.push_back(DictKey::make(i));
-        values.push_back(i % 7 ? DictKey::make(1000 + i) : nullptr);
+        keys.push_back(HashedKey::make(i));
+        values.push_back(i % 7 ? HashedKey::make(1000 + i) : nullptr);
         kept->setObject(values.back(), keys.back());
-        droppedKeys.push_back(DictKey::make(i));
-        dropped->setObject(DictKey::make(i), droppedKeys.back());
+        droppedKeys.push_back(HashedKey::make(i));
+        dropped->setObject(HashedKey::make(i), droppedKeys.back());
     }
     for (int i = 0; i < 3; i++)
         ZSObject::gc();
@@ -266,7 +239,7 @@ TEST_F(Dictionary, LockedDictionarySurvivesCollection) {
         if (values[i]) {
             ASSERT_FALSE(is_freed(values[i])) << i;
         }
-        EXPECT_EQ(kept->objectForKey(DictKey::make(i)), values[i]) << i;
+        EXPECT_EQ(kept->objectForKey(HashedKey::make(i)), values[i]) << i;
     }
     kept->gcUnlock();
 }

@@ -13,19 +13,6 @@ using namespace lisp_test;
 
 namespace {
 class Eval : public Lisp {};
-
-struct Case {
-    const char* text;
-    const char* value;
-};
-
-void check(const Case* cases, size_t n) {
-    for (size_t i = 0; i < n; i++) {
-        std::string got = lisp(cases[i].text);
-        if (got.rfind("error: ", 0) == 0) got = message_text(got);
-        EXPECT_EQ(got, cases[i].value) << cases[i].text;
-    }
-}
 } // namespace
 
 TEST_F(Eval, Lambdas) {

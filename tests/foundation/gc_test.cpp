@@ -8,6 +8,7 @@
 
 #include "foundation/ZSObject.h"
 #include "foundation/ZSVector.h"
+#include "tests/foundation/heap_support.h"
 
 namespace {
 
@@ -54,13 +55,10 @@ ZS_DEFINE_CLASS(GcWider);
 
 template <class T> T* gcAlloc() { return ZSObject::gcAlloc<T>(); }
 
-bool is_freed(ZSObject* o) { return o->zsClass() == &ZSNonObject::classInfo; }
-
-class Gc : public ::testing::Test {
+class Gc : public Heap {
 protected:
     void SetUp() override {
-        ZSObject::initialize();
-        ZSObject::init();
+        Heap::SetUp();
         // Start from an idle collector with nothing pending.
         ZSObject::gc();
         ZSObject::gc();

@@ -20,10 +20,9 @@
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
 #include "foundation/startup.h"
+#include "tests/foundation/heap_support.h"
 
 namespace {
-
-bool is_freed(ZSObject* o) { return o->zsClass() == &ZSNonObject::classInfo; }
 
 // A deterministic sequence of choices.
 class Choices {

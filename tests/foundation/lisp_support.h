@@ -62,6 +62,21 @@ inline std::string message_text(const std::string& s) {
     return p == std::string::npos ? s : "error: " + s.substr(p + 3);
 }
 
+// A text and the printed value of its last datum; an expected error is
+// "error: " and the message alone (as message_text leaves it).
+struct Case {
+    const char* text;
+    const char* value;
+};
+
+inline void check(const Case* cases, size_t n) {
+    for (size_t i = 0; i < n; i++) {
+        std::string got = lisp(cases[i].text);
+        if (got.rfind("error: ", 0) == 0) got = message_text(got);
+        EXPECT_EQ(got, cases[i].value) << cases[i].text;
+    }
+}
+
 class Lisp : public ::testing::Test {
 protected:
     void SetUp() override { zs_init(); }

@@ -15,6 +15,7 @@
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
 #include "foundation/startup.h"
+#include "tests/foundation/heap_support.h"
 
 namespace {
 
@@ -36,12 +37,8 @@ public:
 };
 ZS_DEFINE_CLASS(ListItem);
 
-class List : public ::testing::Test {
+class List : public Heap {
 protected:
-    void SetUp() override {
-        ZSObject::initialize();
-        ZSObject::init();
-    }
     // A proper list of the objects.
     static ZSCons* list(std::vector<ZSObject*> items, ZSObject* tail = nullptr) {
         ZSObject* l = tail;

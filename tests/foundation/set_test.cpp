@@ -12,29 +12,9 @@
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
+#include "tests/foundation/heap_support.h"
 
 namespace {
-
-// An element with a chosen hash, equal to elements of the same id.
-class SetItem : public ZSObject {
-    ZS_CLASS(SetItem, ZSObject)
-public:
-    int id = 0;
-    unsigned h = 0;
-    static SetItem* make(int id, unsigned h) {
-        SetItem* k = gcAlloc<SetItem>();
-        k->id = id;
-        k->h = h;
-        return k;
-    }
-    static SetItem* make(int id) { return make(id, unsigned(id)); }
-    unsigned hash() override { return h; }
-    int compare(ZSObject* other) override {
-        SetItem* o = zs_cast<SetItem>(other);
-        return o && o->id == id ? 0 : 1;
-    }
-};
-ZS_DEFINE_CLASS(SetItem);
 
 // A subclass of the set adds nothing but its class.
 class SubSet : public ZSSet {
@@ -42,16 +22,12 @@ class SubSet : public ZSSet {
 };
 ZS_DEFINE_CLASS(SubSet);
 
-class Set : public ::testing::Test {
+class Set : public Heap {
 protected:
-    void SetUp() override {
-        ZSObject::initialize();
-        ZSObject::init();
-    }
     static ZSSet* of(std::vector<int> ids) {
         ZSSet* s = ZSSet::set();
         for (int i : ids)
-            s->addElement(SetItem::make(i));
+            s->addElement(HashedKey::make(i));
         return s;
     }
     // The ids in enumeration order.
@@ -60,7 +36,7 @@ protected:
         ZSEnumerator* e = s->enumerator();
         ZSObject* o;
         while (zs_next(e, o))
-            out.push_back(o ? static_cast<SetItem*>(o)->id : -1);
+            out.push_back(o ? static_cast<HashedKey*>(o)->id : -1);
         return out;
     }
 };
@@ -68,8 +44,8 @@ protected:
 TEST_F(Set, AddMemberRemove) {
     ZSSet* s = ZSSet::set();
     EXPECT_EQ(s->nbucket, 0u);
-    SetItem* a = SetItem::make(1);
-    SetItem* a2 = SetItem::make(1);
+    HashedKey* a = HashedKey::make(1);
+    HashedKey* a2 = HashedKey::make(1);
     EXPECT_EQ(s->member(a), nullptr); // no bucket array yet
     EXPECT_EQ(s->memq(a), nullptr);
     EXPECT_EQ(s->removeElement(a), nullptr);
@@ -94,7 +70,7 @@ TEST_F(Set, AddMemberRemove) {
     EXPECT_EQ(s->member(a), nullptr);
 
     s->addElement(a);
-    s->addElement(SetItem::make(2));
+    s->addElement(HashedKey::make(2));
     EXPECT_EQ(s->removeElementIdenticalTo(a), a);
     EXPECT_EQ(ids(s), std::vector<int>{2});
     EXPECT_EQ(s->member(nullptr), nullptr);
@@ -106,7 +82,7 @@ TEST_F(Set, Equality) {
     ZSSet* small = of({1, 2});
     ZSSet* grown = of({1, 2, 3, 4, 5, 6, 7});
     for (int i = 3; i <= 7; i++)
-        grown->removeElement(SetItem::make(i));
+        grown->removeElement(HashedKey::make(i));
     ASSERT_NE(small->nbucket, grown->nbucket);
     EXPECT_NE(small->equal(grown), nullptr);
     EXPECT_NE(grown->equal(small), nullptr);
@@ -115,25 +91,25 @@ TEST_F(Set, Equality) {
     EXPECT_EQ(small->equal(of({1, 2, 3})), nullptr);
     EXPECT_EQ(small->equal(nullptr), nullptr);
     ZSDictionary* d = ZSDictionary::dictionary();
-    d->setObject(nullptr, SetItem::make(1));
-    d->setObject(nullptr, SetItem::make(2));
+    d->setObject(nullptr, HashedKey::make(1));
+    d->setObject(nullptr, HashedKey::make(2));
     EXPECT_EQ(small->equal(d), nullptr);
     // A set of a subclass is of the kind; the other way round it is not.
     SubSet* sub = static_cast<SubSet*>(ZSObject::gcAlloc<SubSet>());
-    sub->addElement(SetItem::make(1));
-    sub->addElement(SetItem::make(2));
+    sub->addElement(HashedKey::make(1));
+    sub->addElement(HashedKey::make(2));
     EXPECT_NE(small->equal(sub), nullptr);
     EXPECT_EQ(sub->equal(small), nullptr);
 }
 
 TEST_F(Set, UnionAndIntersection) {
     ZSSet* s = of({1, 2, 3});
-    ZSVector* v = ZSVector::vectorWithElements({SetItem::make(3), SetItem::make(4)});
+    ZSVector* v = ZSVector::vectorWithElements({HashedKey::make(3), HashedKey::make(4)});
     ZSSet* u = s->setByUnionWithSequence(v);
     EXPECT_NE(u, s);
     EXPECT_EQ(s->length(), 3);
     EXPECT_NE(u->equal(of({1, 2, 3, 4})), nullptr);
-    EXPECT_EQ(u->member(SetItem::make(3)), v->_elementAtIndex(0)); // the newer element
+    EXPECT_EQ(u->member(HashedKey::make(3)), v->_elementAtIndex(0)); // the newer element
     EXPECT_NE(s->setByUnionWithEnumerator(v->enumerator())->equal(u), nullptr);
 
     ZSSet* i = s->setByIntersectionWithSequence(v);
@@ -142,7 +118,7 @@ TEST_F(Set, UnionAndIntersection) {
     EXPECT_EQ(s->setByIntersectionWithEnumerator(v->enumerator())->length(), 1);
     EXPECT_EQ(s->setByIntersectionWithSequence(nullptr)->length(), 0);
 
-    EXPECT_EQ(s->unionWithSequence(ZSCons::cons(SetItem::make(9), nullptr)), s);
+    EXPECT_EQ(s->unionWithSequence(ZSCons::cons(HashedKey::make(9), nullptr)), s);
     EXPECT_EQ(s->unionWithEnumerator(v->enumerator()), s);
     EXPECT_NE(s->equal(of({1, 2, 3, 4, 9})), nullptr);
 
@@ -155,10 +131,10 @@ TEST_F(Set, EnumerationOrderAndEnumerator) {
     ZSSet* s = ZSSet::set();
     // As for dictionaries: 0 and 3 share the one bucket, then the rehash
     // into 3 buckets pushes each at the head of bucket 0.
-    s->addElement(SetItem::make(0, 0));
-    s->addElement(SetItem::make(3, 3));
-    s->addElement(SetItem::make(6, 6));
-    s->addElement(SetItem::make(1, 1));
+    s->addElement(HashedKey::make(0, 0));
+    s->addElement(HashedKey::make(3, 3));
+    s->addElement(HashedKey::make(6, 6));
+    s->addElement(HashedKey::make(1, 1));
     EXPECT_EQ(ids(s), (std::vector<int>{3, 0, 6, 1}));
 
     ZSSetEnumerator* e = static_cast<ZSSetEnumerator*>(s->enumerator());
@@ -166,7 +142,7 @@ TEST_F(Set, EnumerationOrderAndEnumerator) {
     std::string walk;
     for (int i = 0; i < 5; i++) {
         ZSObject* o = e->nextObject();
-        walk += o ? std::to_string(static_cast<SetItem*>(o)->id) : "-";
+        walk += o ? std::to_string(static_cast<HashedKey*>(o)->id) : "-";
         walk += e->notEndP() ? "t " : "n ";
     }
     EXPECT_EQ(walk, "3t 0t 6t 1t -n ");
@@ -195,16 +171,16 @@ TEST_F(Set, LockedSetKeepsItsElements) {
     ZSSet* dropped = ZSSet::set();
     std::vector<ZSObject*> items;
     for (int i = 0; i < 50; i++) {
-        items.push_back(SetItem::make(i));
+        items.push_back(HashedKey::make(i));
         kept->addElement(items.back());
-        dropped->addElement(SetItem::make(i));
+        dropped->addElement(HashedKey::make(i));
     }
     for (int i = 0; i < 3; i++)
         ZSObject::gc();
     ZSObject* gone = dropped; // a freed slot is no longer a set
     EXPECT_EQ(gone->zsClass(), &ZSNonObject::classInfo);
     for (ZSObject* o : items)
-        ASSERT_EQ(o->zsClass(), &SetItem::classInfo);
+        ASSERT_EQ(o->zsClass(), &HashedKey::classInfo);
     EXPECT_EQ(kept->length(), 50);
     kept->gcUnlock();
 }

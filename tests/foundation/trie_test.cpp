@@ -9,6 +9,7 @@
 
 #include "foundation/ZSString.h"
 #include "foundation/ZSTrie.h"
+#include "tests/foundation/heap_support.h"
 
 namespace {
 
@@ -19,13 +20,7 @@ public:
 };
 ZS_DEFINE_CLASS(TrieValue);
 
-class Trie : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ZSObject::initialize();
-        ZSObject::init();
-    }
-};
+class Trie : public Heap {};
 
 ZSObject* set(ZSTrie* t, const std::string& key, ZSObject* v, int options) {
     return t->setObject(v, key.data(), key.data() + key.size(), options);

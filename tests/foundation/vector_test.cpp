@@ -15,6 +15,7 @@
 #include "foundation/ZSTrie.h"
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
+#include "tests/foundation/heap_support.h"
 
 namespace {
 
@@ -36,14 +37,8 @@ public:
 };
 ZS_DEFINE_CLASS(VecItem);
 
-bool is_freed(ZSObject* o) { return o->zsClass() == &ZSNonObject::classInfo; }
-
-class Vector : public ::testing::Test {
+class Vector : public Heap {
 protected:
-    void SetUp() override {
-        ZSObject::initialize();
-        ZSObject::init();
-    }
     // The numbers of the elements, "-" for null.
     static std::string show(ZSVector* v) {
         std::string out;

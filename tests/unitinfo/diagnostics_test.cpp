@@ -29,14 +29,7 @@ public:
 };
 ZS_DEFINE_CLASS(TestNode);
 
-class Diagnostics : public ::testing::Test {
-protected:
-    void SetUp() override {
-        start_library();
-        reset_diagnostics();
-    }
-    void TearDown() override { reset_diagnostics(); }
-};
+class Diagnostics : public LibraryTest<> {};
 
 enum Position { NoFile, Line0, Line7 };
 

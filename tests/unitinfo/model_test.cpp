@@ -63,11 +63,10 @@ struct CountingHooks final : VNKSemanticsHooks {
     }
 };
 
-class Model : public ::testing::Test {
+class Model : public LibraryTest<> {
 protected:
     void SetUp() override {
-        start_library();
-        reset_diagnostics();
+        LibraryTest::SetUp();
         vnk_set_semantics_hooks(&hooks);
         static int n = 0;
         unit = VNKUnit::unitWithName(S(("model" + std::to_string(++n)).c_str()), nullptr);
@@ -75,7 +74,7 @@ protected:
     }
     void TearDown() override {
         vnk_set_semantics_hooks(nullptr);
-        reset_diagnostics();
+        LibraryTest::TearDown();
     }
     VNKInstance* cls(const char* name) { return unit->metaWithName(S(name)); }
     CountingHooks hooks;

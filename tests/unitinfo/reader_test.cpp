@@ -98,14 +98,7 @@ const ReaderCase reader_cases[] = {
      "a-b x--y_1 c", nullptr},
 };
 
-class Reader : public ::testing::TestWithParam<ReaderCase> {
-protected:
-    void SetUp() override {
-        start_library();
-        reset_diagnostics();
-        set_load_path({});
-    }
-};
+class Reader : public LoadingTest<::testing::TestWithParam<ReaderCase>> {};
 
 TEST_P(Reader, DiagnosticsAndDeclarations) {
     const ReaderCase& c = GetParam();
@@ -130,11 +123,10 @@ TEST_P(Reader, DiagnosticsAndDeclarations) {
 INSTANTIATE_TEST_SUITE_P(UnitFiles, Reader, ::testing::ValuesIn(reader_cases),
                          [](const auto& info) { return std::string(info.param.unit); });
 
+class ReaderStatistics : public LoadingTest<> {};
+
 // The statistics line of each unit file read, at verbosity 2.
-TEST(ReaderStatistics, LineCountsAndPlurals) {
-    start_library();
-    reset_diagnostics();
-    set_load_path({});
+TEST_F(ReaderStatistics, LineCountsAndPlurals) {
     TempDir dir;
     dir.write("stat1.u", "unit stat1 class A; end;");
     dir.write("stat2.u", "unit stat2\n class A;\n class A;\nend;\n");

@@ -110,6 +110,30 @@ inline void set_load_path(std::initializer_list<const char*> dirs) {
         vnk_load_path->addElement(S(d));
 }
 
+// The library started, and the reporters back to a clean state, around
+// each test.
+template <class Base = ::testing::Test> class LibraryTest : public Base {
+protected:
+    void SetUp() override {
+        start_library();
+        reset_diagnostics();
+    }
+    void TearDown() override { reset_diagnostics(); }
+};
+
+// The same with the load path "." alone around each test.
+template <class Base = ::testing::Test> class LoadingTest : public LibraryTest<Base> {
+protected:
+    void SetUp() override {
+        LibraryTest<Base>::SetUp();
+        set_load_path({});
+    }
+    void TearDown() override {
+        set_load_path({});
+        LibraryTest<Base>::TearDown();
+    }
+};
+
 // One line per extension of the unit, in order of creation:
 // "DESCRIPTION @ IMPLEMENTATION | INTERFACE".
 inline std::string dump_extensions(VNKUnit* unit) {

@@ -7,18 +7,7 @@ using namespace unit_test;
 
 namespace {
 
-class Units : public ::testing::Test {
-protected:
-    void SetUp() override {
-        start_library();
-        reset_diagnostics();
-        set_load_path({});
-    }
-    void TearDown() override {
-        set_load_path({});
-        reset_diagnostics();
-    }
-};
+class Units : public LoadingTest<> {};
 
 VNKInstance* instance(const char* unit, const char* cls) {
     VNKUnit* u = VNKUnit::unitNamed(S(unit));

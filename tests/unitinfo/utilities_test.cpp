@@ -9,14 +9,7 @@ using namespace unit_test;
 
 namespace {
 
-class Utilities : public ::testing::Test {
-protected:
-    void SetUp() override {
-        start_library();
-        reset_diagnostics();
-    }
-    void TearDown() override { reset_diagnostics(); }
-};
+class Utilities : public LibraryTest<> {};
 
 TEST_F(Utilities, StripExtension) {
     struct {
