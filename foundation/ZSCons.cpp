@@ -32,14 +32,8 @@ ZSCons* ZSCons::listWithEnumerator(ZSEnumerator* en) {
     ZSLocal<ZSCons> head;
     ZSCons* tail = nullptr;
     ZSObject* obj;
-    while (e && zs_next(e, obj)) {
-        ZSCons* cell = cons(obj, nullptr);
-        if (tail)
-            tail->setCdr(cell);
-        else
-            head = cell;
-        tail = cell;
-    }
+    while (e && zs_next(e, obj))
+        zs_append_cell(head, tail, obj);
     return head;
 }
 

@@ -82,6 +82,18 @@ private:
 
 extern ZSClass* zs_cons_class;
 
+// Adds a new last cell holding obj to the list being built from head to tail
+// (both null while it is empty). The caller keeps head and obj protected;
+// the cells hang from head.
+template <class Head, class Tail> void zs_append_cell(Head& head, Tail& tail, ZSObject* obj) {
+    ZSCons* cell = ZSCons::cons(obj, nullptr);
+    if (tail)
+        tail->setCdr(cell);
+    else
+        head = cell;
+    tail = cell;
+}
+
 // Applies a function (null: the symbol nil) to the one-element argument list
 // ((quote element)).
 ZSObject* zs_call_quoted(ZSObject* function, ZSObject* element);

@@ -193,12 +193,7 @@ ZSObject* ZSLLex::readList() {
         items++;
         if (!dot) {
             ZSLocal<ZSObject> po(o);
-            ZSCons* cell = ZSCons::cons(o, nullptr);
-            if (tail)
-                tail->setCdr(cell);
-            else
-                head = cell;
-            tail = cell;
+            zs_append_cell(head, tail, o);
         } else {
             if (afterDot) error("%d: too many items after `.'", line_counter);
             afterDot = true;
@@ -225,12 +220,7 @@ ZSObject* ZSLLex::readInvocation() {
         if (o == zsl_lex_eof) error("%d: expected ']' before EOF", line_counter);
         if (o == zsl_lex_close_paren) error("%d: expected `]' but found `)'", line_counter);
         ZSLocal<ZSObject> po(o);
-        ZSCons* cell = ZSCons::cons(o, nullptr);
-        if (tail)
-            tail->setCdr(cell);
-        else
-            head = cell;
-        tail = cell;
+        zs_append_cell(head, tail, o);
         items++;
     }
     return ZSLInvocation::invocationWithList(head, items);

@@ -205,12 +205,7 @@ ZSCons* ZSVector::mapcar(ZSObject* function) {
     ZSCons* tail = nullptr;
     for (int i = 0; i < num; i++) {
         ZSLocal<ZSObject> value(zs_call_quoted(fn, contents[i]));
-        ZSCons* cell = ZSCons::cons(value, nullptr);
-        if (tail)
-            tail->setCdr(cell);
-        else
-            head = cell;
-        tail = cell;
+        zs_append_cell(head, tail, value);
     }
     return head;
 }
