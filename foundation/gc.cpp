@@ -139,6 +139,17 @@ void sweep_seek(int index) {
     sweep_slot = 0;
 }
 
+// Moves the sweep to the start of the chunk after the one it finished, or to
+// the next size class when that was the last chunk of its class.
+void sweep_next_chunk(Chunk* next) {
+    if (next) {
+        sweep_chunk = next;
+        sweep_slot = 0;
+    } else {
+        sweep_seek(sweep_index + 1);
+    }
+}
+
 uint32_t limit_from(uint32_t rate, double remaining) {
     double l = double(rate) * remaining;
     if (l <= 0) return 0;
@@ -301,14 +312,7 @@ unsigned long gc_step(unsigned long usec) {
                 visits += n;
                 cycle_pink += n;
                 sweep_slot += int(n);
-                if (sweep_slot >= c->capacity) {
-                    if (c->next) {
-                        sweep_chunk = c->next;
-                        sweep_slot = 0;
-                    } else {
-                        sweep_seek(sweep_index + 1);
-                    }
-                }
+                if (sweep_slot >= c->capacity) sweep_next_chunk(c->next);
                 continue;
             }
             char* p = slot_at(c, sweep_slot, size);
@@ -336,12 +340,7 @@ unsigned long gc_step(unsigned long usec) {
                     free_chunks = c;
                     num_free_chunks++;
                     zsgc_num_total -= c->capacity;
-                    if (next) {
-                        sweep_chunk = next;
-                        sweep_slot = 0;
-                    } else {
-                        sweep_seek(sweep_index + 1);
-                    }
+                    sweep_next_chunk(next);
                     continue;
                 }
                 if (!c->freeBack) push_free(sc, c);
@@ -355,14 +354,7 @@ unsigned long gc_step(unsigned long usec) {
             } else {
                 abort();
             }
-            if (++sweep_slot >= c->capacity) {
-                if (c->next) {
-                    sweep_chunk = c->next;
-                    sweep_slot = 0;
-                } else {
-                    sweep_seek(sweep_index + 1);
-                }
-            }
+            if (++sweep_slot >= c->capacity) sweep_next_chunk(c->next);
         }
         sweep_time = current_time() - t0;
         cycle_sweep_time += sweep_time;
