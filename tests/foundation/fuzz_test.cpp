@@ -146,15 +146,10 @@ bool certainly_malformed(const std::string& s) {
     return quote || !open.empty();
 }
 
-class Fuzz : public Lisp {
+class Fuzz : public LispWithSubroutines<fuzz_subroutines> {
 protected:
     void SetUp() override {
-        Lisp::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            ZSLSubroutine::registerSubroutines(fuzz_subroutines);
-        }
+        LispWithSubroutines::SetUp();
         // No backtrace of each signalled error.
         saved_err_ = zs_standard_err;
         zs_standard_err = nullptr;
