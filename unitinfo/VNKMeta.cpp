@@ -17,21 +17,13 @@ ZS_DEFINE_CLASS(VNKInstance);
 
 int vnk_meta_mark = 0;
 
-static ZSVector* locked_vector(ZSVector*& v) {
-    if (!v) {
-        v = ZSVector::vector();
-        v->gcLock();
-    }
-    return v;
-}
-
 static ZSVector* all_metas = nullptr;
 static ZSVector* all_classes = nullptr;
 static ZSVector* all_instances = nullptr;
 
-ZSVector* vnk_all_metas() { return locked_vector(all_metas); }
-ZSVector* vnk_all_classes() { return locked_vector(all_classes); }
-ZSVector* vnk_all_instances() { return locked_vector(all_instances); }
+ZSVector* vnk_all_metas() { return vnk_locked(all_metas, ZSVector::vector); }
+ZSVector* vnk_all_classes() { return vnk_locked(all_classes, ZSVector::vector); }
+ZSVector* vnk_all_instances() { return vnk_locked(all_instances, ZSVector::vector); }
 
 static bool holds(ZSVector* v, VNKMeta* meta) {
     for (int i = 0; i < v->length(); ++i)

@@ -4,6 +4,7 @@
 #include "foundation/ZSSet.h"
 #include "foundation/ZSString.h"
 #include "unitinfo/diagnostics.h"
+#include "unitinfo/utilities.h"
 
 ZS_DEFINE_CLASS(VNKSelector);
 ZS_DEFINE_CLASS(VNKSelArgTypes);
@@ -13,28 +14,12 @@ static ZSDictionary* selector_table = nullptr;
 static ZSSet* used_selectors = nullptr;
 static ZSDictionary* arg_types_table = nullptr;
 
-ZSDictionary* vnk_selector_table() {
-    if (!selector_table) {
-        selector_table = ZSDictionary::dictionary();
-        selector_table->gcLock();
-    }
-    return selector_table;
-}
+ZSDictionary* vnk_selector_table() { return vnk_locked(selector_table, ZSDictionary::dictionary); }
 
-ZSSet* vnk_used_selectors() {
-    if (!used_selectors) {
-        used_selectors = ZSSet::set();
-        used_selectors->gcLock();
-    }
-    return used_selectors;
-}
+ZSSet* vnk_used_selectors() { return vnk_locked(used_selectors, ZSSet::set); }
 
 ZSDictionary* vnk_arg_types_table() {
-    if (!arg_types_table) {
-        arg_types_table = ZSDictionary::dictionary();
-        arg_types_table->gcLock();
-    }
-    return arg_types_table;
+    return vnk_locked(arg_types_table, ZSDictionary::dictionary);
 }
 
 // --- VNKSelector --------------------------------------------------------------

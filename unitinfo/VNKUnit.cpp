@@ -36,24 +36,10 @@ static ZSVector* searching_units = nullptr;
 // The names of the unit files opened in this run.
 static ZSVector* unit_files_read = nullptr;
 
-static ZSDictionary* locked_dictionary(ZSDictionary*& d) {
-    if (!d) {
-        d = ZSDictionary::dictionary();
-        d->gcLock();
-    }
-    return d;
+ZSDictionary* vnk_units() { return vnk_locked(units, ZSDictionary::dictionary); }
+ZSDictionary* vnk_instances_by_name() {
+    return vnk_locked(instances_by_name, ZSDictionary::dictionary);
 }
-
-static ZSVector* locked_vector(ZSVector*& v) {
-    if (!v) {
-        v = ZSVector::vector();
-        v->gcLock();
-    }
-    return v;
-}
-
-ZSDictionary* vnk_units() { return locked_dictionary(units); }
-ZSDictionary* vnk_instances_by_name() { return locked_dictionary(instances_by_name); }
 
 static bool string_in(ZSVector* v, ZSString* name) {
     for (int i = 0; v && i < v->length(); ++i)
@@ -118,7 +104,7 @@ VNKUnitAcceptor* const vnk_unit_class_acceptor = &class_acceptor;
 
 VNKUnit* vnk_load_unit(ZSString* name) {
     VNKUnit* unit = VNKUnit::findUnitNamed(name);
-    ZSVector* pending = locked_vector(pending_units);
+    ZSVector* pending = vnk_locked(pending_units, ZSVector::vector);
     while (pending->length() > 0) {
         ZSString* next = static_cast<ZSString*>(pending->_elementAtIndex(pending->length() - 1));
         pending->removeElementsFromIndex(pending->length() - 1, 1);
@@ -129,7 +115,7 @@ VNKUnit* vnk_load_unit(ZSString* name) {
 
 VNKUnit* VNKUnit::findUnitNamed(ZSString* name) {
     if (VNKUnit* unit = unitNamed(name)) return unit;
-    ZSVector* searching = locked_vector(searching_units);
+    ZSVector* searching = vnk_locked(searching_units, ZSVector::vector);
     if (string_in(searching, name)) return nullptr;
     searching->addElement(name);
     searchUnit(name, vnk_load_path);
@@ -156,10 +142,10 @@ int vnk_read_unit_file(ZSString* name, ZSVector* path, ZSString* extra, VNKUnitA
         ::error("%@: %s", file.get(), strerror(errno));
         return -1;
     }
-    locked_vector(unit_files_read)->addElement(file.get());
+    vnk_locked(unit_files_read, ZSVector::vector)->addElement(file.get());
     int result = vnk_parse_unit_stream(f, file, acceptor);
     if (fclose(f) != 0) ::warning("%@: close: %s", file.get(), strerror(errno));
-    locked_vector(pending_units)->addElement(name);
+    vnk_locked(pending_units, ZSVector::vector)->addElement(name);
     return result;
 }
 

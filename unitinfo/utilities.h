@@ -55,6 +55,16 @@ ZSString* vnk_meta_description(VNKMeta* meta);
 // "instance kal.State(Foo)", "main extension of instance kal.State".
 ZSString* vnk_extension_description(VNKExtension* extension);
 
+// The collection in var; the first call makes it with make and locks it
+// against collection.
+template <class T> T* vnk_locked(T*& var, T* (*make)()) {
+    if (!var) {
+        var = make();
+        var->gcLock();
+    }
+    return var;
+}
+
 // A new string formatted with formac.
 template <class... A> ZSString* vnk_format(const char* fmt, const A&... args) {
     return static_cast<ZSString*>(formac(nullptr, fmt, args...));

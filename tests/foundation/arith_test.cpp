@@ -14,14 +14,7 @@
 
 namespace {
 
-class ArithTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ZSObject::initialize();
-        ZSObject::init();
-        zs_make_small_integers();
-    }
-};
+class ArithTest : public NumberHeap {};
 
 enum Op { Add, Subtract, Multiply, Divide, Modulo, And, Or, Xor, NumOps };
 const char* const kOpNames[] = {"+", "-", "*", "/", "%", "&", "|", "^"};
@@ -305,12 +298,6 @@ TEST_F(ArithTest, IntegerDivisionByZeroIsAnError) {
                 literal_regex("division by zero in `numberByDividingByInt:'"));
     EXPECT_EXIT(ZSNumber::numberWithUnsignedLongLong(7)->numberByModuloByInt(0), exit1,
                 literal_regex("division by zero in `numberByModuloByInt:'"));
-}
-
-ZSNumber* bad_number() {
-    ZSNumber* n = ZSNumber::numberWithInt(1);
-    n->letter = 'x';
-    return n;
 }
 
 TEST_F(ArithTest, RefusalsAndBadLetters) {

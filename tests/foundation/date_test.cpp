@@ -24,11 +24,10 @@ namespace {
 // zone west of it with daylight saving, and a half-hour zone east of it.
 const char* const kZones[] = {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "<+0530>-5:30"};
 
-class DateTest : public ::testing::Test {
+class DateTest : public Heap {
 protected:
     void SetUp() override {
-        ZSObject::initialize();
-        ZSObject::init();
+        Heap::SetUp();
         const char* tz = getenv("TZ");
         had_tz_ = tz != nullptr;
         if (tz) saved_tz_ = tz;

@@ -15,14 +15,7 @@
 
 namespace {
 
-class NumberTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ZSObject::initialize();
-        ZSObject::init();
-        zs_make_small_integers();
-    }
-};
+class NumberTest : public NumberHeap {};
 
 std::string printed(ZSObject* obj, bool quoted = false) {
     ZSMutableString* s = ZSMutableString::mutableString();
@@ -281,13 +274,6 @@ TEST_F(NumberTest, Predicates) {
     bad->letter = 'x';
     EXPECT_TRUE(bad->integerp());
     EXPECT_FALSE(bad->floatp());
-}
-
-// A number with a letter outside the twelve.
-ZSNumber* bad_number() {
-    ZSNumber* n = ZSNumber::numberWithInt(1);
-    n->letter = 'x';
-    return n;
 }
 
 TEST_F(NumberTest, BadLetterPrintsItsAddressAndLetter) {

@@ -1,5 +1,6 @@
 // Test helpers shared by the number tests: the C type of every type letter,
-// the factory of each, and the letter of a C type.
+// the factory of each, and the letter of a C type; the fixture with the
+// small integers made, and a number with a bad letter.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <type_traits>
 
 #include "foundation/ZSNumber.h"
+#include "tests/foundation/heap_support.h"
 
 template <char L> struct Letter;
 #define ZS_LETTER(L, T, Factory)                                                                   \
@@ -87,4 +89,21 @@ inline std::string literal_regex(const std::string& text) {
         r += c;
     }
     return r;
+}
+
+// The object system started and the shared small integers made before each
+// test.
+class NumberHeap : public Heap {
+protected:
+    void SetUp() override {
+        Heap::SetUp();
+        zs_make_small_integers();
+    }
+};
+
+// A number with a letter outside the twelve.
+inline ZSNumber* bad_number() {
+    ZSNumber* n = ZSNumber::numberWithInt(1);
+    n->letter = 'x';
+    return n;
 }
