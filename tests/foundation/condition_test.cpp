@@ -56,17 +56,7 @@ const zs_subdef test_subroutines[] = {
     {nullptr, nullptr, nullptr, 0, 0},
 };
 
-class Conditions : public Lisp {
-protected:
-    void SetUp() override {
-        Lisp::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            ZSLSubroutine::registerSubroutines(test_subroutines);
-        }
-    }
-};
+class Conditions : public LispWithSubroutines<test_subroutines> {};
 
 } // namespace
 

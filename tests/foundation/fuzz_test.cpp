@@ -180,15 +180,10 @@ std::string token_text(fuzz::Mutator& m) {
     return s;
 }
 
-class Fuzz : public Lisp {
+class Fuzz : public LispWithSubroutines<fuzz_subroutines> {
 protected:
     void SetUp() override {
-        Lisp::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            ZSLSubroutine::registerSubroutines(fuzz_subroutines);
-        }
+        LispWithSubroutines::SetUp();
         // No backtrace of each signalled error.
         saved_err_ = zs_standard_err;
         zs_standard_err = nullptr;

@@ -82,4 +82,18 @@ protected:
     void SetUp() override { zs_init(); }
 };
 
+// The same with the test file's own subroutines, registered before its first
+// test.
+template <const zs_subdef* Table> class LispWithSubroutines : public Lisp {
+protected:
+    void SetUp() override {
+        Lisp::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            ZSLSubroutine::registerSubroutines(Table);
+        }
+    }
+};
+
 } // namespace lisp_test
