@@ -83,14 +83,22 @@ bool is_error(const std::string& o) { return o.rfind("error: ", 0) == 0 && o.siz
 
 // Whether the text is malformed beyond doubt: a closing bracket of the other
 // kind or with none open, a bracket never closed, a string or escape cut by
-// the end, a quote before a closing bracket or the end. An independent walk
-// over the token structure (strings and comments start only between tokens;
-// a backslash escapes the next byte in strings and atoms).
+// the end, a quote before a closing bracket or the end, a second "." in a
+// list or a second item after its ".". An independent walk over the token
+// structure (strings, comments and "@" start only between tokens; a backslash
+// escapes the next byte in strings and atoms).
 bool certainly_malformed(const std::string& s) {
     auto ends = [](unsigned char c) {
         return c < 33 || c == '(' || c == ')' || c == ';' || c == '[' || c == ']';
     };
-    std::vector<char> open;
+    struct Open {
+        char bracket;
+        bool dot = false; // a "." seen in this list
+        int after = 0;    // items after it
+    };
+    std::vector<Open> open;
+    // One more item in the innermost list; true when that is one too many.
+    auto item = [&] { return !open.empty() && open.back().dot && ++open.back().after > 1; };
     bool quote = false;
     int line = 0;
     size_t i = 0, n = s.size();
@@ -103,12 +111,13 @@ bool certainly_malformed(const std::string& s) {
             while (i < n && s[i] != '\n')
                 i++;
         } else if (c == '(' || c == '[') {
-            open.push_back(char(c));
+            open.push_back({char(c)});
             quote = false;
             i++;
         } else if (c == ')' || c == ']') {
-            if (quote || open.empty() || (open.back() == '(') != (c == ')')) return true;
+            if (quote || open.empty() || (open.back().bracket == '(') != (c == ')')) return true;
             open.pop_back();
+            if (item()) return true;
             i++;
         } else if (c == '\'') {
             quote = true;
@@ -125,9 +134,12 @@ bool certainly_malformed(const std::string& s) {
             }
             i++;
             quote = false;
+            if (item()) return true;
         } else {
             std::string atom;
-            while (i < n && !ends(static_cast<unsigned char>(s[i]))) {
+            // "@" between tokens is a token of its own.
+            if (c == '@') atom = s[i++];
+            while (atom != "@" && i < n && !ends(static_cast<unsigned char>(s[i]))) {
                 if (s[i] == '\\') {
                     if (++i >= n) return true;
                     if (s[i] == '\n') line++;
@@ -140,10 +152,32 @@ bool certainly_malformed(const std::string& s) {
                     i++;
                 continue;
             }
+            if (!quote && atom == "." && !open.empty() && open.back().bracket == '(') {
+                if (open.back().dot) return true;
+                open.back().dot = true;
+                continue;
+            }
             quote = false;
+            if (item()) return true;
         }
     }
     return quote || !open.empty();
+}
+
+// Texts made of reader tokens in random order, glued or spaced.
+std::string token_text(fuzz::Mutator& m) {
+    static const char* const tokens[] = {
+        "(",      ")",     "[",   "]",    "'",  ".",  "@",  "a",   "foo:",  "12",
+        "-3.5e2", "\"s\"", "\"",  ";c\n", "#!", "\n", "\\", "nil", "1e999", "99999999999999999999",
+        "\\.",    "+",     "x\\",
+    };
+    std::string s;
+    int count = 1 + int(m.below(30));
+    for (int i = 0; i < count; ++i) {
+        s += tokens[m.below(std::size(tokens))];
+        if (m.below(3)) s += ' ';
+    }
+    return s;
 }
 
 class Fuzz : public LispWithSubroutines<fuzz_subroutines> {
@@ -196,6 +230,8 @@ TEST_F(Fuzz, Reader) {
     }
     for (int i = 0; i < 3000; ++i)
         inputs.push_back(m.mutate(base[m.below(base.size())]));
+    for (int i = 0; i < 3000; ++i)
+        inputs.push_back(token_text(m));
     int accepted = 0, refused = 0;
     for (const std::string& text : inputs) {
         std::string o = outcome("fuzz-read", text);

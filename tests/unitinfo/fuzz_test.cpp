@@ -230,6 +230,23 @@ std::vector<std::string> unit_rows() {
     };
 }
 
+// A unit file made of the grammar's tokens in random order (mostly after a
+// proper header), glued or spaced.
+std::string token_text(fuzz::Mutator& m, const std::string& name) {
+    static const char* const tokens[] = {
+        "class",   "extension", "file", "uses", "posing", "end", "unit", "A",      "B", "c-d",
+        "\"f.t\"", ";",         ";",    "{",    "}",      ",",   "(",    ")",      ".", "/*",
+        "*/",      "\"",        "\\",   "\r",   "$",      "1",   "-",    "/* x */"};
+    std::string s = m.below(8) ? "unit " + name + " " : "";
+    int count = 1 + int(m.below(25));
+    for (int i = 0; i < count; ++i) {
+        s += tokens[m.below(std::size(tokens))];
+        if (m.below(4)) s += ' ';
+    }
+    if (m.below(2)) s += " end;";
+    return s;
+}
+
 class Fuzz : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -264,6 +281,10 @@ TEST_F(Fuzz, UnitFiles) {
     for (int i = 0; i < 3000; ++i) {
         std::string n = name();
         cases.emplace_back(n, m.mutate(renamed(base[m.below(base.size())], n)));
+    }
+    for (int i = 0; i < 3000; ++i) {
+        std::string n = name();
+        cases.emplace_back(n, token_text(m, n));
     }
     // The diagnostics of each file (up to some for each byte of it), in a
     // buffer large enough from the start.
