@@ -247,14 +247,7 @@ std::string token_text(fuzz::Mutator& m, const std::string& name) {
     return s;
 }
 
-class Fuzz : public ::testing::Test {
-protected:
-    void SetUp() override {
-        start_library();
-        reset_diagnostics();
-        set_load_path({});
-    }
-};
+class Fuzz : public LoadingTest<> {};
 
 } // namespace
 
