@@ -17,6 +17,7 @@
 #include "foundation/ZSString.h"
 #include "foundation/clock.h"
 #include "number_types.h"
+#include "tests/foundation/text_support.h"
 
 namespace {
 
@@ -52,10 +53,6 @@ private:
 std::string printed(ZSObject* obj, bool quoted = false) {
     ZSMutableString* s = ZSMutableString::mutableString();
     obj->print(s, quoted);
-    return std::string(s->cString() ? s->cString() : "", s->length());
-}
-
-std::string text_of(ZSMutableString* s) {
     return std::string(s->cString() ? s->cString() : "", s->length());
 }
 

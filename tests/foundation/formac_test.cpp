@@ -15,13 +15,9 @@
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
 #include "tests/foundation/fatal_regex.h"
+#include "tests/foundation/text_support.h"
 
 namespace {
-
-std::string text_of(ZSObject* s) {
-    return std::string(zs_string_cstring(s) ? zs_string_cstring(s) : "",
-                       size_t(zs_string_length(s)));
-}
 
 // What the C library writes for one directive and one argument, typed as
 // the directive's size letter says (formac's q is C's ll).

@@ -13,13 +13,9 @@
 #include "foundation/ZSSymbol.h"
 #include "foundation/formac.h"
 #include "foundation/startup.h"
+#include "tests/foundation/text_support.h"
 
 namespace lisp_test {
-
-inline std::string text_of(ZSObject* s) {
-    const char* p = zs_string_cstring(s);
-    return p ? std::string(p, size_t(zs_string_length(s))) : std::string();
-}
 
 // The quoted printed form ("%#") of an object.
 inline std::string printed(ZSObject* o) { return text_of(formac(nullptr, "%#", o)); }

@@ -11,13 +11,9 @@
 #include "foundation/formac.h"
 #include "foundation/startup.h"
 #include "tests/foundation/fatal_regex.h"
+#include "tests/foundation/text_support.h"
 
 namespace {
-
-std::string text_of(ZSObject* s) {
-    const char* p = zs_string_cstring(s);
-    return p ? std::string(p, size_t(zs_string_length(s))) : std::string();
-}
 
 std::string hex(const void* p) {
     char buf[32];

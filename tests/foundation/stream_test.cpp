@@ -16,13 +16,9 @@
 #include "foundation/ZSString.h"
 #include "foundation/formac.h"
 #include "tests/foundation/fatal_regex.h"
+#include "tests/foundation/text_support.h"
 
 namespace {
-
-std::string text_of(ZSObject* s) {
-    const char* p = zs_string_cstring(s);
-    return p ? std::string(p, size_t(zs_string_length(s))) : std::string();
-}
 
 ZSString* str(const std::string& s) { return ZSString::stringWithCString(s.data(), int(s.size())); }
 

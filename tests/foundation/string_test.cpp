@@ -17,15 +17,11 @@
 #include "foundation/formac.h"
 #include "foundation/startup.h"
 #include "tests/foundation/fatal_regex.h"
+#include "tests/foundation/text_support.h"
 
 namespace {
 
 ZSString* str(const std::string& s) { return ZSString::stringWithCString(s.data(), int(s.size())); }
-
-std::string text_of(ZSObject* s) {
-    const char* p = zs_string_cstring(s);
-    return p ? std::string(p, size_t(zs_string_length(s))) : std::string();
-}
 
 std::string printed(ZSObject* s, bool quoted, bool withQuotes = true) {
     ZSMutableString* out = ZSMutableString::mutableString();
