@@ -50,12 +50,6 @@ private:
     std::string saved_tz_;
 };
 
-std::string printed(ZSObject* obj, bool quoted = false) {
-    ZSMutableString* s = ZSMutableString::mutableString();
-    obj->print(s, quoted);
-    return std::string(s->cString() ? s->cString() : "", s->length());
-}
-
 // The local time of the fields, as the C library converts it.
 time_t local(int year, int month, int day, int hour, int minute, int second) {
     struct tm tm = {};

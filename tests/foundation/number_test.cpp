@@ -17,12 +17,6 @@ namespace {
 
 class NumberTest : public NumberHeap {};
 
-std::string printed(ZSObject* obj, bool quoted = false) {
-    ZSMutableString* s = ZSMutableString::mutableString();
-    obj->print(s, quoted);
-    return std::string(s->cString() ? s->cString() : "", s->length());
-}
-
 template <class T> T value_as(ZSNumber* n) {
     if constexpr (std::is_same_v<T, char>)
         return n->charValue();

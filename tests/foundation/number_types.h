@@ -1,6 +1,7 @@
 // Test helpers shared by the number tests: the C type of every type letter,
 // the factory of each, and the letter of a C type; the fixture with the
-// small integers made, and a number with a bad letter.
+// small integers made, the printed form of an object, and a number with a
+// bad letter.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <type_traits>
 
 #include "foundation/ZSNumber.h"
+#include "foundation/ZSString.h"
 #include "tests/foundation/heap_support.h"
 
 template <char L> struct Letter;
@@ -100,6 +102,13 @@ protected:
         zs_make_small_integers();
     }
 };
+
+// What the object's own print writes.
+inline std::string printed(ZSObject* obj, bool quoted = false) {
+    ZSMutableString* s = ZSMutableString::mutableString();
+    obj->print(s, quoted);
+    return std::string(s->cString() ? s->cString() : "", s->length());
+}
 
 // A number with a letter outside the twelve.
 inline ZSNumber* bad_number() {
