@@ -83,6 +83,17 @@ void ZSLLex::ungetByte(int c) {
     nch = c;
 }
 
+bool ZSLLex::skipLine() {
+    for (;;) {
+        int c = getByte();
+        if (c == -1) return false;
+        if (c == '\n') {
+            line_counter++;
+            return true;
+        }
+    }
+}
+
 void ZSLLex::store(int c) {
     if (next == end) {
         size_t used = size_t(next - buf);
@@ -118,14 +129,7 @@ ZSObject* ZSLLex::readInternal() {
         if (c <= ' ') continue;
         switch (c) {
         case ';':
-            for (;;) {
-                c = getByte();
-                if (c == -1) return zsl_lex_eof;
-                if (c == '\n') {
-                    line_counter++;
-                    break;
-                }
-            }
+            if (!skipLine()) return zsl_lex_eof;
             continue;
         case ')':
             return zsl_lex_close_paren;
@@ -425,14 +429,7 @@ ZSObject* ZSLLex::readSymbol(int c) {
     if (n == 3 && memcmp(buf, "nil", 3) == 0) return nullptr;
     ZSSymbol* sym = ZSSymbol::symbolWithName(ZSString::stringWithCString(buf, n));
     if (sym == zsl_lex_hash_bang && line_counter == 0) {
-        for (;;) {
-            c = getByte();
-            if (c == -1) return zsl_lex_eof;
-            if (c == '\n') {
-                line_counter++;
-                break;
-            }
-        }
+        if (!skipLine()) return zsl_lex_eof;
         return readInternal();
     }
     return sym;

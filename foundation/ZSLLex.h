@@ -38,6 +38,8 @@ public:
 private:
     int getByte();
     void ungetByte(int c);
+    // Skips the rest of the line and its newline; false at the end of input.
+    bool skipLine();
     void store(int c);
     [[noreturn]] void eofError(const char* fmt);
     void checkNesting();
