@@ -318,6 +318,30 @@ TEST_F(Fuzz, Dates) {
     }
 }
 
+// strftime formats: mutated ones print what the C library prints for the
+// same time in universal time, or nothing when that is 1000 bytes or more.
+TEST_F(Fuzz, DateFormats) {
+    const char* const formats[] = {"%Y-%m-%d %H:%M:%S", "%c %Z %%", "%a %b %e %j %U %G",
+                                   "%Ex %OH %s %n%t"};
+    fuzz::Mutator m(86400);
+    std::vector<std::string> inputs = {"%", "%E", "%O", std::string(998, 'x') + "%Y",
+                                       std::string(500, 'x') + "%c%c%c%c%c%c%c%c%c%c%c%c%c%c"};
+    for (int i = 0; i < 3000; ++i)
+        inputs.push_back(m.mutate(formats[m.below(std::size(formats))]));
+    ZSLocal<ZSDate> date(ZSDate::dateWithUnixTime(905984667));
+    time_t t = 905984667;
+    struct tm tm = {};
+    gmtime_r(&t, &tm);
+    for (const std::string& text : inputs) {
+        std::string c_format(text.c_str()); // the format ends at a NUL byte
+        char buf[1000];
+        size_t n = strftime(buf, sizeof buf, c_format.c_str(), &tm);
+        ZSObject* s =
+            date->stringUsingFormat(ZSString::stringWithCString(text.data(), int(text.size())));
+        EXPECT_EQ(text_of(s), std::string(buf, n)) << shown(text);
+    }
+}
+
 namespace {
 
 // One run of zslisp on the text as its standard input.
