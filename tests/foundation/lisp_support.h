@@ -24,8 +24,7 @@ inline std::string printed(ZSObject* o) { return text_of(formac(nullptr, "%#", o
 // last one.
 inline ZSObject* eval_text(const std::string& text) {
     zs_init();
-    ZSLocal<ZSLLex> lex(
-        ZSLLex::lexerWithString(ZSString::stringWithCString(text.data(), int(text.size()))));
+    ZSLocal<ZSLLex> lex(ZSLLex::lexerWithString(str(text)));
     ZSLocal<ZSObject> value;
     for (;;) {
         ZSObject* form = lex->read();
@@ -39,8 +38,7 @@ inline ZSObject* eval_text(const std::string& text) {
 // condition "CONDITION: " and its datum.
 inline std::string lisp(const std::string& text) {
     zs_init();
-    intern_c_string("zs-test-text")
-        ->setVarValue(ZSString::stringWithCString(text.data(), int(text.size())));
+    intern_c_string("zs-test-text")->setVarValue(str(text));
     ZSObject* v = eval_text("(condition-case zs-test-e (cons 'ok (eval-string zs-test-text))"
                             " (t zs-test-e))");
     ZSCons* c = static_cast<ZSCons*>(v);

@@ -15,9 +15,7 @@ using namespace lisp_test;
 
 namespace {
 
-ZSLLex* lexer(const std::string& text) {
-    return ZSLLex::lexerWithString(ZSString::stringWithCString(text.data(), int(text.size())));
-}
+ZSLLex* lexer(const std::string& text) { return ZSLLex::lexerWithString(str(text)); }
 
 ZSObject* read1(const std::string& text) { return lexer(text)->read(); }
 
@@ -161,7 +159,7 @@ TEST_F(Reader, ReadsBackPrintedForms) {
                              "\x03"
                              "0123"};
     std::vector<ZSObject*> objects;
-    objects.push_back(ZSString::stringWithCString(every.data(), int(every.size())));
+    objects.push_back(str(every));
     for (const char* s : strings)
         objects.push_back(ZSString::stringWithCString(s, int(strlen(s))));
     objects.push_back(ZSString::stringWithCString("\0\0"

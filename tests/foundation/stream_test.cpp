@@ -20,8 +20,6 @@
 
 namespace {
 
-ZSString* str(const std::string& s) { return ZSString::stringWithCString(s.data(), int(s.size())); }
-
 // A temporary file holding some bytes, removed at the end of the test.
 struct TempFile {
     std::string path;

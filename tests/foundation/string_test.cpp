@@ -21,8 +21,6 @@
 
 namespace {
 
-ZSString* str(const std::string& s) { return ZSString::stringWithCString(s.data(), int(s.size())); }
-
 std::string printed(ZSObject* s, bool quoted, bool withQuotes = true) {
     ZSMutableString* out = ZSMutableString::mutableString();
     if (auto* z = zs_cast<ZSString>(s))
