@@ -40,13 +40,17 @@ unsigned hash_bytes(const char* bytes, int n) {
 // end.
 static bool clip_to_string(int len, int& start, int& length) {
     if (start > len) return false;
-    if (length < 0) length = len - start;
-    if (start < 0) {
-        length += start;
-        start = 0;
+    // In 64 bits: a start near INT_MIN must not overflow the arithmetic.
+    long long s = start;
+    long long n = length < 0 ? len - s : length;
+    if (s < 0) {
+        n += s;
+        s = 0;
     }
-    if (length > len - start) length = len - start;
-    if (length < 0) length = 0;
+    if (n > len - s) n = len - s;
+    if (n < 0) n = 0;
+    start = int(s);
+    length = int(n);
     return true;
 }
 

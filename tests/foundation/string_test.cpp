@@ -91,7 +91,9 @@ TEST(String, Substrings) {
     EXPECT_EQ(abc->stringWithStart(4, 1), nullptr);
     EXPECT_EQ(text_of(abc->stringWithStart(-1, 2)), "a");
     EXPECT_EQ(text_of(abc->stringWithStart(1, -1)), "bc");
-    EXPECT_EQ(text_of(abc->stringWithStart(1, INT_MAX)), "bc"); // cut without overflow
+    EXPECT_EQ(text_of(abc->stringWithStart(1, INT_MAX)), "bc");   // cut without overflow
+    EXPECT_EQ(text_of(abc->stringWithStart(INT_MIN, -1)), "abc"); // no overflow either
+    EXPECT_EQ(text_of(abc->stringWithStart(INT_MIN + 1, INT_MAX)), "");
     EXPECT_EQ(s->zsClass(), &ZSString::classInfo);
     ZSMutableString* m = ZSMutableString::stringWithCString("xyz");
     EXPECT_EQ(m->stringWithStart(1, 1)->zsClass(), &ZSMutableString::classInfo);
