@@ -27,7 +27,13 @@ check: build
 check-san: setup
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DKAL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@# Leak checks need the tracing that some containers forbid: probe first.
+	cd $(SAN_BUILD) && leaks=1; \
+	  if ! ASAN_OPTIONS=detect_leaks=1 bin/foundation_tests --gtest_filter=Gc.SlotSizes \
+	       >/dev/null 2>lsan-probe.txt && grep -q "LeakSanitizer has encountered a fatal error" lsan-probe.txt; then \
+	    echo "check-san: leak checks cannot run on this machine; running without them"; leaks=0; \
+	  fi; \
+	  ASAN_OPTIONS=detect_leaks=$$leaks ctest --output-on-failure -j $(JOBS)
 
 bench: setup
 	cmake -S . -B $(BUILD)-bench -G Ninja -DKAL_BENCH=ON -DCMAKE_BUILD_TYPE=Release
