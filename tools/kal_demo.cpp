@@ -63,9 +63,11 @@ int main(int argc, char** argv) {
     const char* forms = "(let ((squares nil) (i 5))"
                         "  (while (> i 0) (setq squares (cons (* i i) squares)) (setq i (- i 1)))"
                         "  squares)";
-    ZSLLex* lex = ZSLLex::lexerWithStream(
-        ZSConstantStringStream::streamWithString(ZSString::stringWithCString(forms)));
-    formac(zs_standard_out, "%# => %#\n", ZSString::stringWithCString(forms), zs_eval(lex->read()));
+    // Evaluation may collect: what it must not lose is protected.
+    ZSLocal<ZSString> text(ZSString::stringWithCString(forms));
+    ZSLocal<ZSObject> form(
+        ZSLLex::lexerWithStream(ZSConstantStringStream::streamWithString(text))->read());
+    formac(zs_standard_out, "%# => %#\n", text.get(), zs_eval(form));
     zs_output_stream(zs_standard_out)->flushOutput();
     return 0;
 }
