@@ -21,11 +21,9 @@ ZSClass* zs_symbol_class = nullptr;
 
 static int zs_started = 0;
 
-void link_library_classes(const char* name) {
-    if (!name) return;
-    for (ZSClass* c = ZSClass::firstRegistered(); c; c = c->nextRegistered)
-        link_library_classes(nullptr);
-}
+// Every class is linked already: the library is linked whole and each class
+// registers itself before main.
+void link_library_classes(const char*) {}
 
 static ZSClass* class_named(const char* name) {
     ZSClass* c = ZSClass::named(name);

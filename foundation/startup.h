@@ -12,7 +12,6 @@ extern ZSClass* zs_symbol_class;
 
 // Brings the library into a usable state; runs once, later calls return.
 void zs_init();
-// The class-link anchor: with a name it touches every registered class, so
-// that nothing of the library is dropped from a static link; with null it
-// returns at once.
+// The class-link anchor of the start-up. Nothing to do here: the library is
+// linked whole, so no class can be dropped from a static link.
 void link_library_classes(const char* name);
