@@ -140,6 +140,17 @@ ZSDictionaryDictEnumerator* ZSDictionaryDictEnumerator::enumeratorWithDictionary
 }
 
 ZSObject* ZSDictionaryDictEnumerator::nextObject() {
-    e = nextEntry();
-    return e ? e->key : nullptr;
+    ZSDictionaryEntry* e = nextEntry();
+    remembered = e;
+    current.set(this, e ? e->key : nullptr);
+    return current;
+}
+
+ZSObject* ZSDictionaryDictEnumerator::value() {
+    return remembered ? dict->objectForKey(current) : nullptr;
+}
+
+void ZSDictionaryDictEnumerator::gcReference() {
+    current.mark();
+    Super::gcReference();
 }

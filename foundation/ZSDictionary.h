@@ -154,16 +154,20 @@ public:
     ZSObject* nextObject() override;
 };
 
-// Answers keys and remembers their entries for key and value.
+// Answers keys and remembers the current one for key and value. The value is
+// looked up again, so a key removed meanwhile answers null rather than
+// anything of the entry it had.
 class ZSDictionaryDictEnumerator : public ZSDictionaryEnumerator {
     ZS_CLASS(ZSDictionaryDictEnumerator, ZSDictionaryEnumerator)
 public:
-    ZSDictionaryEntry* e = nullptr;
+    ZSRef<ZSObject> current;
+    bool remembered = false;
 
     static ZSDictionaryDictEnumerator* enumeratorWithDictionary(ZSDictionary* d);
     ZSObject* nextObject() override;
-    // True while an entry is remembered: false before the first nextObject.
-    bool notEndP() override { return e; }
-    ZSObject* key() const { return e ? e->key : nullptr; }
-    ZSObject* value() const { return e ? e->value : nullptr; }
+    // True while a key is remembered: false before the first nextObject.
+    bool notEndP() override { return remembered; }
+    ZSObject* key() const { return current; }
+    ZSObject* value();
+    void gcReference() override;
 };

@@ -203,6 +203,19 @@ TEST_F(Dictionary, Enumerators) {
     EXPECT_EQ(de->key(), nullptr);
     EXPECT_EQ(de->value(), nullptr);
 
+    // The current key removed (its entry freed) or given a new value: value
+    // answers what the dictionary holds now, never the freed entry.
+    ZSDictionary* d4 = ZSDictionary::dictionary();
+    ZSObject* k = HashedKey::make(7, 7);
+    d4->setObject(HashedKey::make(70, 0), k);
+    de = static_cast<ZSDictionaryDictEnumerator*>(d4->enumerator());
+    EXPECT_EQ(de->nextObject(), k);
+    d4->setObject(HashedKey::make(71, 0), k);
+    EXPECT_EQ(id_of(de->value()), 71);
+    d4->removeKey(k);
+    EXPECT_EQ(de->key(), k);
+    EXPECT_EQ(de->value(), nullptr);
+
     // _elementAtIndex:: moves on to the next non-empty bucket.
     unsigned bucket = 1;
     int depth = 0;
