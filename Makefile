@@ -28,7 +28,7 @@ check-san: setup
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DKAL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	@# Leak checks need the tracing that some containers forbid: probe first.
-	cd $(SAN_BUILD) && leaks=1; \
+	@cd $(SAN_BUILD) && leaks=1; \
 	  if ! ASAN_OPTIONS=detect_leaks=1 bin/foundation_tests --gtest_filter=Gc.SlotSizes \
 	       >/dev/null 2>lsan-probe.txt && grep -q "LeakSanitizer has encountered a fatal error" lsan-probe.txt; then \
 	    echo "check-san: leak checks cannot run on this machine; running without them"; leaks=0; \
