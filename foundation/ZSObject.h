@@ -431,9 +431,8 @@ constexpr size_t slot_size(size_t instance_size) {
 [[gnu::noinline]] void leave_critical_quit();
 } // namespace zsgc_detail
 
-// The common case, taken inline: the default allocation hook, a fresh slot of
-// the class's size, room on the gray stack. Anything else goes through the
-// hook.
+// A plain object outside the collector's heap, zero-filled; it lives for the
+// whole run and is never scanned.
 template <class T> T* ZSObject::alloc() {
     static_assert(std::is_base_of_v<ZSObject, T>);
     zs_enter_critical();
@@ -443,6 +442,9 @@ template <class T> T* ZSObject::alloc() {
     return obj;
 }
 
+// The common case, taken inline: the default allocation hook, a fresh slot of
+// the class's size, room on the gray stack. Anything else goes through the
+// hook.
 template <class T> T* ZSObject::gcAlloc() {
     static_assert(std::is_base_of_v<ZSObject, T>);
     using namespace zsgc_detail;
