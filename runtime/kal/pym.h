@@ -1,0 +1,325 @@
+/* Stand-in run-time interface for compiled kal programs.
+ *
+ * Declares the types, records, constants and functions that the compiler's
+ * generated C and the resolver's definition files use, with the layouts their
+ * initialisers imply.  It exists so that generated code can be compiled, linked
+ * against the small run-time library beside it, and run in tests.  Needs GNU C
+ * (-std=gnu17): anonymous unions, flexible array members initialised
+ * statically, nested functions in the code that includes it.  */
+#ifndef KAL_PYM_H
+#define KAL_PYM_H
+
+#include <alloca.h>
+#include <setjmp.h>
+#include <stddef.h>
+#include <stdlib.h>
+
+/* Basic types of the language.  */
+typedef signed char kal_byte;
+typedef unsigned short kal_char;
+typedef int kal_int;
+typedef long long kal_long;
+typedef float kal_float;
+typedef double kal_double;
+
+#define PYM_BUCKET_SIZE 16
+
+/* Type encodings of argument-type descriptors.  */
+#define PYM_TE_VOID 0
+#define PYM_TE_BOOLEAN 1
+#define PYM_TE_BYTE 2
+#define PYM_TE_CHAR 3
+#define PYM_TE_INT 4
+#define PYM_TE_LONG 5
+#define PYM_TE_FLOAT 6
+#define PYM_TE_DOUBLE 7
+#define PYM_TE_POINTER 8
+#define PYM_TE_SELECTOR 9
+#define PYM_TE_REFERENCE 10
+#define PYM_TE_DYNAMIC 11
+
+/* Collector colour and class-record flags.  */
+#define KGC_BLACK 2
+#define KGC_ASI_CLASS_P 1
+#define KGC_ASI_META_CLASS_P 2
+#define KGC_ASI_EXPLICIT_MARK_P 4
+
+/* A name as records hold it: characters and length.  */
+struct pym_name
+{
+  const char *s;
+  int len;
+};
+
+/* The header of every counted table: element count and a word for the
+   run-time's own use.  */
+struct pym_vector_header
+{
+  int num;
+  int spare;
+};
+
+/* Selectors and their argument-type descriptors.  */
+struct pymd_selector_args
+{
+  int num;
+  int te[];
+};
+
+struct pymd_selector
+{
+  int sel_id;
+  struct pym_name name;
+  struct pymd_selector_args *in, *out;
+};
+
+typedef struct pymd_selector *selector;
+typedef int (*int_imp) ();
+
+struct pymd_selectors
+{
+  struct pym_vector_header h;
+  struct pymd_selector *sels[];
+};
+
+struct pymd_selector_map
+{
+  struct pymd_selector *dynamic, *base;
+};
+
+struct pym_dynamic_selectors
+{
+  struct pym_vector_header h;
+  struct pymd_selector_map *maps[];
+};
+
+/* Dispatch: a table of shared buckets of PYM_BUCKET_SIZE method slots.  */
+struct pym_method_dispatch_bucket
+{
+  void (*m[PYM_BUCKET_SIZE]) ();
+  int refs;
+};
+
+struct pym_method_dispatch_table
+{
+  struct pym_vector_header h;
+  struct pym_method_dispatch_bucket *b[];
+};
+
+/* Extension offsets of a class's instances, indexed by extension identity;
+   the first entry is 0.  */
+struct pym_extension_offset_table
+{
+  struct pym_vector_header h;
+  ptrdiff_t offset[];
+};
+
+/* Offsets of the object variables of instances, for the collector.  */
+struct pym_refvar_offset_table
+{
+  struct pym_vector_header h;
+  ptrdiff_t offset[];
+};
+
+struct pym_metas
+{
+  struct pym_vector_header h;
+  void *list[];
+};
+
+struct pymd_extension;
+
+struct pym_meta_extensions
+{
+  struct pym_vector_header h;
+  struct pymd_extension *list[];
+};
+
+struct pym_class;
+
+/* What a class record knows of the class or metaclass it describes.  */
+struct pym_class_info
+{
+  struct pym_method_dispatch_table *mdt;
+  struct pym_extension_offset_table *eot;
+  int is_meta;
+  struct pym_name name;
+  struct pym_refvar_offset_table *rvo;
+  long size;
+  int flags;
+  struct pym_class **ref;
+  struct pym_meta_extensions *med;
+  struct pym_metas *subs;
+  struct pym_metas *supers;
+  void *spare1, *spare2, *spare3, *spare4;
+};
+
+/* The start of every class object and metaclass record: the class pointer,
+   the collector flags, then the class information, whose first members can
+   also be named directly.  */
+struct pym_class
+{
+  struct pym_class *isa;
+  kal_int asi;
+  union
+  {
+    struct pym_class_info info;
+    struct
+    {
+      struct pym_method_dispatch_table *mdt;
+      struct pym_extension_offset_table *eot;
+    };
+  };
+};
+
+/* The start of every instance: the class pointer and a collector word.  */
+struct pym_instance
+{
+  struct pym_class *isa;
+  kal_int gc;
+};
+
+typedef struct pym_instance *kal_object;
+
+/* Extension descriptors, written by the compiler for every extension it
+   implements and by the resolver for the built-in classes.  */
+struct pymd_var_desc
+{
+  struct pym_name name;
+  int te;
+};
+
+struct pymd_ivar
+{
+  struct pymd_var_desc var;
+  ptrdiff_t offset;
+};
+
+struct pymd_static_var
+{
+  struct pymd_var_desc var;
+  void *addr;
+  int thread_local;
+};
+
+struct pymd_method
+{
+  void *imp;
+  void *meta;
+  struct pymd_selector *sel;
+};
+
+struct pymd_methods
+{
+  int num;
+  struct pymd_method m[];
+};
+
+struct pymd_extension
+{
+  void *meta;
+  int spare;
+  unsigned int *eid;
+  struct pym_name name;
+  struct pymd_methods *methods;
+  struct pym_metas *metas;
+  long size;
+  int align;
+  struct pymd_static_var *statics;
+  int num_statics;
+  int num_ivars;
+  struct pymd_ivar ivars[];
+};
+
+/* Module records of the definition files.  */
+struct pymd_load_imp
+{
+  void *imp;
+  void *meta_ref;
+};
+
+struct pymd_super
+{
+  void *super_ref;
+  void *meta_ref;
+  void *referenced_ref;
+};
+
+struct pymd_poser
+{
+  void *poser;
+  void *posed;
+};
+
+struct pymd_unit
+{
+  struct pym_name name;
+  struct pymd_extension **extensions;
+  int num_extensions;
+  struct pym_class **metas;
+  int num_metas;
+};
+
+struct pymd_module
+{
+  struct pymd_unit **units;
+  int num_units;
+  struct pymd_selectors *selectors;
+  struct pymd_selector_map *dynamic_selectors;
+  int num_dynamic_selectors;
+  struct pymd_super *supers;
+  int num_supers;
+  struct pymd_load_imp *load_imps;
+  int num_load_imps;
+  struct pymd_selector *main_sel;
+  void *main_class_ref;
+  struct pymd_poser *posers;
+  int num_posers;
+};
+
+/* Condition records of bind, catch and unwind blocks, on one chain.  */
+#define PYM_CONDITION_KIND_BIND 1
+#define PYM_CONDITION_KIND_CATCH 2
+#define PYM_CONDITION_KIND_UNWIND 3
+
+struct pym_condition
+{
+  int kind;
+  struct pym_condition *prev;
+};
+
+struct pym_bind
+{
+  struct pym_condition c;
+  int num;
+  void *(*handler) (int, void *);
+  void *classes[];
+};
+
+struct pym_catch
+{
+  struct pym_condition c;
+  void *tag;
+  jmp_buf *jmp;
+  struct pymd_selector_args *value_desc;
+  void *values[];
+};
+
+struct pym_unwind
+{
+  struct pym_condition c;
+  void (*protect) (void);
+};
+
+/* Functions of the run-time that generated code calls.  */
+int_imp pym_lookup (struct pym_instance *, struct pymd_selector *);
+int_imp pym_lookup_super (struct pym_class *, struct pymd_selector *);
+void pym_send ();
+void pym_forward ();
+void pym_register (struct pym_condition *);
+void pym_unwind (struct pym_condition *);
+void *pym_assign_object_var (void *owner, void *value);
+char *pym_thread_get_local_data (void);
+void pym_resolve_module (struct pymd_module *);
+
+#endif
