@@ -210,7 +210,7 @@ TEST_F(Gc, StoreIntoProtectedVariableDuringMarking) {
         r.store(local, frame, s.loose);
         EXPECT_EQ(s.loose->_zsobject_colour, ZS_GRAY) << r.how;
         ZSObject::gc(); // the rest of the cycle whose roots were scanned
-        EXPECT_FALSE(is_freed(s.loose)) << r.how;
+        ASSERT_FALSE(is_freed(s.loose)) << r.how;
         EXPECT_EQ(s.loose->id, 200) << r.how;
         local = nullptr;
         frame.set(0, nullptr);
