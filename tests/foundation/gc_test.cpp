@@ -243,12 +243,23 @@ TEST_F(Gc, BudgetSmallerThanRootsStillMarksEveryRoot) {
     ZSObject::gc();
 }
 
-TEST_F(Gc, EmptyChunkIsReusedByAnotherSizeClass) {
+// The slots of one chunk of T's size class.
+template <class T> size_t slots_per_chunk() {
     auto fig = zsgc_current_figures();
-    const size_t perChunk = (fig.page_size - fig.chunk_header) / zsgc_slot_size(sizeof(GcWide));
-    std::vector<ZSObject*> wide;
-    for (size_t i = 0; i < 3 * perChunk; i++)
-        wide.push_back(gcAlloc<GcWide>());
+    return (fig.page_size - fig.chunk_header) / zsgc_slot_size(sizeof(T));
+}
+
+// Enough new instances of T to fill that many chunks.
+template <class T> std::vector<ZSObject*> fill_chunks(size_t chunks) {
+    std::vector<ZSObject*> objects;
+    for (size_t i = 0; i < chunks * slots_per_chunk<T>(); i++)
+        objects.push_back(gcAlloc<T>());
+    return objects;
+}
+
+TEST_F(Gc, EmptyChunkIsReusedByAnotherSizeClass) {
+    const size_t perChunk = slots_per_chunk<GcWide>();
+    std::vector<ZSObject*> wide = fill_chunks<GcWide>(3);
     auto f0 = zsgc_current_figures();
     unsigned long totalWith = zsgc_num_total;
     ZSObject::gc();
@@ -274,12 +285,8 @@ TEST_F(Gc, EmptyChunkIsReusedByAnotherSizeClass) {
 // A chunk left partly used by a collection hands out its freed slots again
 // before the heap grows.
 TEST_F(Gc, FreedSlotsOfPartlyUsedChunksAreReused) {
-    auto fig = zsgc_current_figures();
-    const size_t perChunk = (fig.page_size - fig.chunk_header) / zsgc_slot_size(sizeof(GcMid));
     // Two whole chunks of a size class no other test uses: no fresh slot is left.
-    std::vector<ZSObject*> objects;
-    for (size_t i = 0; i < 2 * perChunk; i++)
-        objects.push_back(gcAlloc<GcMid>());
+    std::vector<ZSObject*> objects = fill_chunks<GcMid>(2);
     std::set<ZSObject*> freedSlots;
     for (size_t i = 1; i < objects.size(); i += 2) {
         freedSlots.insert(objects[i]);
