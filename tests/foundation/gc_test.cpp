@@ -38,7 +38,7 @@ public:
 int GcNode::deallocs = 0;
 ZS_DEFINE_CLASS(GcNode);
 
-// Instances of two sizes no other test uses, for chunk accounting.
+// Instances of sizes no other test uses, for chunk accounting.
 class GcWide : public ZSObject {
     ZS_CLASS(GcWide, ZSObject)
 public:
@@ -52,6 +52,13 @@ public:
     char payload[296];
 };
 ZS_DEFINE_CLASS(GcWider);
+
+class GcMid : public ZSObject {
+    ZS_CLASS(GcMid, ZSObject)
+public:
+    char payload[232];
+};
+ZS_DEFINE_CLASS(GcMid);
 
 template <class T> T* gcAlloc() { return ZSObject::gcAlloc<T>(); }
 
@@ -185,6 +192,31 @@ TEST_F(Gc, BudgetedStepAndWriteBarrier) {
     EXPECT_EQ(s.loose->id, 200);
 }
 
+// Stores into protected variables once the roots are scanned mark the stored
+// object, as field stores do: it lives to the end of the cycle.
+TEST_F(Gc, StoreIntoProtectedVariableDuringMarking) {
+    ZSLocal<GcNode> local;
+    ZSObject* vars[1] = {nullptr};
+    ZSProtectVars frame(vars, 1);
+    struct {
+        const char* how;
+        void (*store)(ZSLocal<GcNode>&, ZSProtectVars&, GcNode*);
+    } rows[] = {
+        {"ZSLocal assignment", [](ZSLocal<GcNode>& l, ZSProtectVars&, GcNode* n) { l = n; }},
+        {"ZSProtectVars slot", [](ZSLocal<GcNode>&, ZSProtectVars& f, GcNode* n) { f.set(0, n); }},
+    };
+    for (auto& r : rows) {
+        Incremental s;
+        r.store(local, frame, s.loose);
+        EXPECT_EQ(s.loose->_zsobject_colour, ZS_GRAY) << r.how;
+        ZSObject::gc(); // the rest of the cycle whose roots were scanned
+        ASSERT_FALSE(is_freed(s.loose)) << r.how;
+        EXPECT_EQ(s.loose->id, 200) << r.how;
+        local = nullptr;
+        frame.set(0, nullptr);
+    }
+}
+
 TEST_F(Gc, StoreWithoutBarrierLosesTheObject) {
     Incremental s;
     s.holder->rawStoreLeft(s.loose);
@@ -211,12 +243,23 @@ TEST_F(Gc, BudgetSmallerThanRootsStillMarksEveryRoot) {
     ZSObject::gc();
 }
 
-TEST_F(Gc, EmptyChunkIsReusedByAnotherSizeClass) {
+// The slots of one chunk of T's size class.
+template <class T> size_t slots_per_chunk() {
     auto fig = zsgc_current_figures();
-    const size_t perChunk = (fig.page_size - fig.chunk_header) / zsgc_slot_size(sizeof(GcWide));
-    std::vector<ZSObject*> wide;
-    for (size_t i = 0; i < 3 * perChunk; i++)
-        wide.push_back(gcAlloc<GcWide>());
+    return (fig.page_size - fig.chunk_header) / zsgc_slot_size(sizeof(T));
+}
+
+// Enough new instances of T to fill that many chunks.
+template <class T> std::vector<ZSObject*> fill_chunks(size_t chunks) {
+    std::vector<ZSObject*> objects;
+    for (size_t i = 0; i < chunks * slots_per_chunk<T>(); i++)
+        objects.push_back(gcAlloc<T>());
+    return objects;
+}
+
+TEST_F(Gc, EmptyChunkIsReusedByAnotherSizeClass) {
+    const size_t perChunk = slots_per_chunk<GcWide>();
+    std::vector<ZSObject*> wide = fill_chunks<GcWide>(3);
     auto f0 = zsgc_current_figures();
     unsigned long totalWith = zsgc_num_total;
     ZSObject::gc();
@@ -236,6 +279,33 @@ TEST_F(Gc, EmptyChunkIsReusedByAnotherSizeClass) {
     for (ZSObject* w : wide)
         reused = reused || near(w, wider);
     EXPECT_TRUE(reused);
+    gc_check_chunks();
+}
+
+// A chunk left partly used by a collection hands out its freed slots again
+// before the heap grows.
+TEST_F(Gc, FreedSlotsOfPartlyUsedChunksAreReused) {
+    // Two whole chunks of a size class no other test uses: no fresh slot is left.
+    std::vector<ZSObject*> objects = fill_chunks<GcMid>(2);
+    std::set<ZSObject*> freedSlots;
+    for (size_t i = 1; i < objects.size(); i += 2) {
+        freedSlots.insert(objects[i]);
+        objects[i] = nullptr;
+    }
+    ZSProtectVars frame(objects.data(), int(objects.size()));
+    ZSObject::gc();
+    ZSObject::gc();
+    for (ZSObject* o : freedSlots)
+        ASSERT_TRUE(is_freed(o));
+    const unsigned long total = zsgc_num_total;
+    const int emptyChunks = zsgc_current_figures().free_chunks;
+
+    std::vector<ZSObject*> again;
+    for (size_t i = 0; i < freedSlots.size(); i++)
+        again.push_back(gcAlloc<GcMid>());
+    EXPECT_EQ(zsgc_num_total, total);
+    EXPECT_EQ(zsgc_current_figures().free_chunks, emptyChunks);
+    EXPECT_EQ(std::set<ZSObject*>(again.begin(), again.end()), freedSlots);
     gc_check_chunks();
 }
 

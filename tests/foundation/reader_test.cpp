@@ -226,6 +226,12 @@ TEST_F(Reader, Errors) {
         {"(a . . b)", "0: too many `.'"},
         {"[a\n b", "1: expected ']' before EOF"},
         {"[a )", "0: expected `]' but found `)'"},
+        // Escaped newlines in strings and symbols, and comment lines, count.
+        {"\"a\\\nb\" )", "1: unbalanced parenthesis"},
+        {"(a\\\nb ]", "1: expected `)' but found `]'"},
+        {"; one\n; two\n)", "2: unbalanced parenthesis"},
+        {"(a ; c\n]", "1: expected `)' but found `]'"},
+        {"#! x\n)", "1: unbalanced parenthesis"},
         {"99999999999999999999", "number too large: 99999999999999999999"},
         {"-9223372036854775809", "number too large: -9223372036854775809"},
         {"9223372036854775808", "number too large: 9223372036854775808"},

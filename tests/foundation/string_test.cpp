@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/ZSDictionary.h"
 #include "foundation/ZSLLex.h"
 #include "foundation/ZSNumber.h"
 #include "foundation/ZSRange.h"
@@ -224,6 +225,40 @@ TEST(String, CompareHashEqual) {
     EXPECT_EQ(a->equal(b), a);
     EXPECT_EQ(a->equal(str("other")), nullptr);
     EXPECT_EQ(a->equal("same"_zs), a);
+}
+
+// Every string class hashes the same bytes alike, bytes above 127 included,
+// so a table finds a name whichever class the key and the probe are.
+TEST(String, HashAgreesAcrossClasses) {
+    static ZSConstantString constants[] = {"ab", "\xe9", "caf\xc3\xa9", "\x7f\x80\xff", "x\x80"};
+    ZSDictionary* byString = ZSDictionary::dictionary();
+    ZSDictionary* byConstant = ZSDictionary::dictionary();
+    ZSLocal<ZSDictionary> p1(byString), p2(byConstant);
+    // Enough other keys for fifteen buckets: a wrong hash probes the wrong one.
+    for (int i = 0; i < 10; i++) {
+        ZSString* other = ZSString::stringWithFormat("other%d", i);
+        byString->setObject(other, other);
+        byConstant->setObject(other, other);
+    }
+    std::vector<ZSString*> keys;
+    for (ZSConstantString& constant : constants) {
+        ZSString* bytes = constant.string();
+        byString->setObject(bytes, bytes);
+        byConstant->setObject(bytes, &constant);
+        keys.push_back(bytes);
+    }
+    for (size_t i = 0; i < keys.size(); i++) {
+        ZSConstantString* constant = &constants[i];
+        ZSString* bytes = keys[i];
+        ZSMutableString* mutableBytes = ZSMutableString::stringWithString(bytes);
+        std::string t = text_of(bytes);
+        EXPECT_EQ(constant->hash(), bytes->hash()) << t;
+        EXPECT_EQ(mutableBytes->hash(), bytes->hash()) << t;
+        EXPECT_EQ(byString->objectForKey(constant), bytes) << t;
+        EXPECT_EQ(byString->objectForKey(mutableBytes), bytes) << t;
+        EXPECT_EQ(byConstant->objectForKey(bytes), bytes) << t;
+        EXPECT_EQ(byConstant->objectForKey(mutableBytes), bytes) << t;
+    }
 }
 
 TEST(String, MutableStringsGrowExactly) {

@@ -98,6 +98,10 @@ const ReaderCase reader_cases[] = {
      "a-b x--y_1 c", nullptr},
 };
 
+// Printed by its unit's name, not its bytes, so that test names and
+// messages are the same from build to build.
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.unit; }
+
 class Reader : public LoadingTest<::testing::TestWithParam<ReaderCase>> {};
 
 TEST_P(Reader, DiagnosticsAndDeclarations) {

@@ -212,6 +212,27 @@ TEST_F(Units, PosingResolvedAfterTheLoad) {
     EXPECT_EQ(instance("pa", "V")->posed(), nullptr);
 }
 
+// The requests read with a unit wait for the end of the load across
+// collections (the compiler collects after every file it reads).
+TEST_F(Units, PendingPosingSurvivesCollections) {
+    TempDir dir;
+    dir.write("pu.u", "unit pu\n  uses pv;\n  class X posing pv.Y;\nend;\n");
+    dir.write("pv.u", "unit pv class Y; end;");
+    ErrCapture err;
+    VNKUnit* pu = VNKUnit::findUnitNamed(S("pu"));
+    ASSERT_NE(pu, nullptr);
+    ZSCons* request = pu->posing_;
+    ASSERT_NE(request, nullptr);
+    for (int i = 0; i < 3; i++)
+        ZSObject::gc();
+    ASSERT_NE(request->zsClass(), &ZSNonObject::classInfo);
+    EXPECT_EQ(instance("pv", "Y")->poser(), nullptr);
+    EXPECT_EQ(vnk_load_unit(S("pu")), pu);
+    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(instance("pv", "Y")->poser(), instance("pu", "X"));
+    EXPECT_EQ(posers(pu), "(instance pu.X . instance pv.Y)(class pu.X . class pv.Y)");
+}
+
 // A meta poses as one meta at most, and posing never makes a cycle: both
 // are reported and the request skipped, so posedSelf always ends.
 TEST_F(Units, PosingCyclesAndSecondPosedAreErrors) {
