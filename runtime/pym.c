@@ -40,7 +40,8 @@ pym_fatal (const char *format, ...)
 static inline int_imp
 table_lookup (struct pym_method_dispatch_table *mdt, struct pymd_selector *sel)
 {
-  return (int_imp) (void (*) (void)) mdt->b[sel->sel_id / PYM_BUCKET_SIZE]->m[sel->sel_id % PYM_BUCKET_SIZE];
+  struct pym_method_dispatch_bucket *bucket = mdt->b[sel->sel_id / PYM_BUCKET_SIZE];
+  return (int_imp) (void (*) (void)) bucket->m[sel->sel_id % PYM_BUCKET_SIZE];
 }
 
 int_imp
@@ -105,7 +106,8 @@ pym_ext_address (void *obj, unsigned int eid)
 }
 
 /* Instances live until the program ends.  Each is kept on a list behind a
-   header of its own, so that leak checkers see it reachable.  */
+   header of its own (two words, so the instance keeps the alignment of the
+   allocation), so that leak checkers see it reachable.  */
 struct pym_allocation
 {
   struct pym_allocation *prev;
