@@ -1,0 +1,11 @@
+interface class Oops : Signal
+end;
+
+interface instance Oops
+end;
+
+interface class Trouble : Signal
+end;
+
+interface instance Trouble
+end;

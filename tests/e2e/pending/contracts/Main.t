@@ -1,0 +1,43 @@
+<c>
+#include <stdio.h>
+</c>
+
+implementation class Main
+  (int, int) (low, high) order int a and int b
+  {
+    if (a < b)
+      {
+        (low, high) = (a, b);
+      }
+    else
+      {
+        (low, high) = (b, a);
+      }
+  }
+
+  int main State arguments
+  {
+    Account plain = [Account new];
+    [plain deposit 50];
+    int left = [plain withdraw 20];
+    <c>printf ("plain: %d\n", left);</c>
+
+    Savings savings = [Savings new];
+    [savings deposit 100];
+    int over = [savings withdraw 150];
+    <c>printf ("savings: %d\n", over);</c>
+
+    Account some = savings;
+    [some deposit 60];
+    int now = [some current];
+    <c>printf ("deposited: %d\n", now);</c>
+
+    int lo, hi;
+    (lo, hi) = [Main order 9 and 4];
+    <c>printf ("order: %d %d\n", lo, hi);</c>
+    return 0;
+  }
+end;
+
+implementation instance Main
+end;

@@ -1,0 +1,16 @@
+interface class Calc : Object
+  int main State arguments;
+  int pick int x;
+  int pick long x;
+  int pick double x;
+  int which Base b;
+  int which Derived d;
+  int make int x;
+  double make int x;
+  ByteString make int x;
+  int sum int a;
+  int sum int a with int b;
+end;
+
+interface instance Calc
+end;

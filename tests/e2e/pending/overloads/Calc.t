@@ -1,0 +1,81 @@
+<c>
+#include <stdio.h>
+</c>
+
+implementation class Calc
+  int pick int x
+  {
+    return 1;
+  }
+
+  int pick long x
+  {
+    return 2;
+  }
+
+  int pick double x
+  {
+    return 3;
+  }
+
+  int which Base b
+  {
+    return 1;
+  }
+
+  int which Derived d
+  {
+    return 2;
+  }
+
+  int make int x
+  {
+    return x * 10;
+  }
+
+  double make int x
+  {
+    return double (x) / 8.0d;
+  }
+
+  ByteString make int x
+  {
+    return "forty";
+  }
+
+  int sum int a
+  {
+    return a;
+  }
+
+  int sum int a with int b
+  {
+    return a + b;
+  }
+
+  int main State arguments
+  {
+    int p1 = [Calc pick 5], p2 = [Calc pick 5l], p3 = [Calc pick 2.5d];
+    <c>printf ("pick: %d %d %d\n", p1, p2, p3);</c>
+
+    Base base = [Base new];
+    Derived derived = [Derived new];
+    int w1 = [Calc which base], w2 = [Calc which derived];
+    base = derived;
+    int w3 = [Calc which base];
+    <c>printf ("which: %d %d %d\n", w1, w2, w3);</c>
+
+    int i = [Calc make 4];
+    double d = [Calc make 4];
+    ByteString s = [Calc make 4];
+    <c>printf ("make: %d %g ", i, d);</c>
+    [Out line s];
+
+    int one = [Calc sum 3], two = [Calc sum 3 with 4];
+    <c>printf ("sum: %d %d\n", one, two);</c>
+    return 0;
+  }
+end;
+
+implementation instance Calc
+end;
