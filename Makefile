@@ -3,7 +3,7 @@ BUILD ?= build
 SAN_BUILD ?= build-san
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 
-.PHONY: all setup configure build demo check check-san bench clean
+.PHONY: all setup configure build demo demo-program check check-san bench clean
 
 all: build
 
@@ -20,6 +20,10 @@ build: configure
 
 demo: build
 	$(BUILD)/bin/kal-demo examples/shapes lib/kal
+
+# The example kal program compiled, resolved, linked and run, step by step.
+demo-program: build
+	scripts/demo-program.sh $(BUILD)
 
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

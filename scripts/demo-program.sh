@@ -1,0 +1,36 @@
+#!/bin/sh
+# Builds and runs the example kal program examples/tally (two units, one
+# using the other, on the base unit lib/kal), printing each command: kelc on
+# every source file, zv -static on the main unit, gcc on the C with the
+# run-time library, then the program.  Works in BUILD/demo-program.
+#   scripts/demo-program.sh [BUILD]
+set -e
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-build}" && pwd)
+work=$build/demo-program
+kelc=$build/bin/kelc
+zv=$build/bin/zv
+
+run() {
+  echo "  \$ $*"
+  "$@"
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+cp -r "$top/lib/kal" "$work/kal"
+cp -r "$top/examples/tally" "$work/tally"
+echo "in $work/kal: the base unit"
+cd "$work/kal"
+for f in State ByteString All Condition ConditionClass Runtime; do
+  run "$kelc" -u kal $f.t
+done
+echo "in $work/tally: the units counting and tally"
+cd "$work/tally"
+run "$kelc" -I .. -u counting Counter.t
+run "$kelc" -I .. -u tally Tally.t
+run "$zv" -static -I .. tally
+run gcc -std=gnu17 -fcommon -fno-strict-aliasing -I "$top/runtime" -o tally \
+  ../kal/State.c ../kal/ByteString.c ../kal/All.c ../kal/Condition.c ../kal/ConditionClass.c \
+  ../kal/Runtime.c Counter.c Tally.c tally-r.c "$build/libkalrt.a" -Wl,-z,execstack
+run ./tally
