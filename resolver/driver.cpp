@@ -55,6 +55,11 @@ struct Run {
     ZSVector* resolved_units = nullptr;
     // With -1: the string constants of the unit's own info files.
     int own_strings = -1;
+    // The selectors declared in the header; the info files of other units
+    // that -1 reads for their structures later add selectors and load
+    // methods that this unit's definitions do not hold.
+    int declared_selectors = 0;
+    int own_load_imps = -1;
 };
 
 ZSString* S(const char* s) { return ZSString::stringWithCString(s); }
@@ -215,6 +220,7 @@ void write_selector_declarations(Run& run, ZSObject* h, ZSObject* c) {
             compile_arg_types_definition(t, c);
     }
     ZSVector* selectors = VRZSelector::selectors();
+    run.declared_selectors = selectors->length();
     for (int i = 0; i < selectors->length(); ++i) {
         VRZSelector* s = static_cast<VRZSelector*>(selectors->_elementAtIndex(i));
         s->compileDeclaration(h);
@@ -256,19 +262,32 @@ void write_strings(Run& run, ZSObject* c) {
         static_cast<VRZStringCST*>(all->_elementAtIndex(i))->compileReference(c);
 }
 
-void write_dynamic_selectors(ZSObject* c) {
-    if (!dynamic_selector_map->length()) return;
+// The pairs of the dynamic-selector map among the first selectors.
+int num_dynamic_selectors(int selectors) {
+    int n = 0;
+    ZSEnumerator* keys = dynamic_selector_map->keyEnumerator();
+    for (ZSObject* k; zs_next(keys, k);) {
+        VRZSelector* base = static_cast<VRZSelector*>(dynamic_selector_map->objectForKey(k));
+        if (static_cast<VRZSelector*>(k)->identity() < selectors && base->identity() < selectors)
+            ++n;
+    }
+    return n;
+}
+
+void write_dynamic_selectors(ZSObject* c, int selectors) {
+    int n = num_dynamic_selectors(selectors);
+    if (!n) return;
     formac(c, "\nstatic struct pymd_selector_map dynamic_selectors[] = {");
     ZSEnumerator* keys = dynamic_selector_map->keyEnumerator();
-    for (ZSObject* k; zs_next(keys, k);)
-        formac(c, "\n{&%@, &%@},",
-               static_cast<VRZSelector*>(k)->structure()->outputDefinitionName(),
-               static_cast<VRZSelector*>(dynamic_selector_map->objectForKey(k))
-                   ->structure()
-                   ->outputDefinitionName());
+    for (ZSObject* k; zs_next(keys, k);) {
+        VRZSelector* dyn = static_cast<VRZSelector*>(k);
+        VRZSelector* base = static_cast<VRZSelector*>(dynamic_selector_map->objectForKey(k));
+        if (dyn->identity() < selectors && base->identity() < selectors)
+            formac(c, "\n{&%@, &%@},", dyn->structure()->outputDefinitionName(),
+                   base->structure()->outputDefinitionName());
+    }
     formac(c, "\n};\n");
     if (dynamic_resolution) return;
-    int n = dynamic_selector_map->length();
     formac(c, "static struct pym_dynamic_selectors dynamic_selectors_def = {{%d, 0}, {", n);
     for (int i = 0; i < n; ++i)
         formac(c, "\n&dynamic_selectors[%d],", i);
@@ -312,8 +331,12 @@ void write_statistics() {
            100 - 100 * (16 * b + 2 * c * std::ceil(s / 16)) / full);
 }
 
-void write_load_imps(ZSObject* c) {
-    int n = load_imps->length();
+int num_load_imps(Run& run) {
+    return run.own_load_imps < 0 ? load_imps->length() : run.own_load_imps;
+}
+
+void write_load_imps(Run& run, ZSObject* c) {
+    int n = num_load_imps(run);
     for (int i = 0; i < n; ++i)
         static_cast<VRZMethod*>(load_imps->_elementAtIndex(i))->compileDeclaration(c);
     if (!n) return;
@@ -439,7 +462,7 @@ void write_module(Run& run, ZSObject* c, VNKSelector* mainSelector, VRZMeta* mai
         formac(c, "\nstruct pymd_module %s = {\npymd_units",
                app_unit && app_unit != resolved_unit ? "pym_module_info" : "pym_main_module_info");
     formac(c, ",\n%d,\n&selectors", run.resolved_units->length());
-    int d = dynamic_selector_map->length();
+    int d = num_dynamic_selectors(run.declared_selectors);
     if (d)
         formac(c, ",\ndynamic_selectors, %d", d);
     else
@@ -449,8 +472,8 @@ void write_module(Run& run, ZSObject* c, VNKSelector* mainSelector, VRZMeta* mai
         formac(c, ",\nsuper_refs, %d", s);
     else
         formac(c, ",\n0, 0");
-    if (load_imps->length())
-        formac(c, ",\nload_imps, %d", load_imps->length());
+    if (num_load_imps(run))
+        formac(c, ",\nload_imps, %d", num_load_imps(run));
     else
         formac(c, ",\n0, 0");
     if (mainMeta)
@@ -491,17 +514,17 @@ void write_registration(Run& run, ZSObject* c, VNKSelector* mainSelector) {
 void write_c_file(Run& run, ZSObject* c, VNKSelector* mainSelector) {
     ZSVector* selectors = VRZSelector::selectors();
     int n = 0;
-    for (int i = 0; i < selectors->length(); ++i)
+    for (int i = 0; i < run.declared_selectors; ++i)
         if (!(run.app_selectors && run.app_selectors->memq(selectors->_elementAtIndex(i)))) ++n;
     formac(c, "static struct pymd_selectors selectors = {{%d, 0}, {\n", n);
-    for (int i = 0; i < selectors->length(); ++i) {
+    for (int i = 0; i < run.declared_selectors; ++i) {
         VRZSelector* s = static_cast<VRZSelector*>(selectors->_elementAtIndex(i));
         if (!(run.app_selectors && run.app_selectors->memq(s)))
             formac(c, "&%@,\n", s->structure()->outputDefinitionName());
     }
     formac(c, "}};\n");
     write_strings(run, c);
-    write_dynamic_selectors(c);
+    write_dynamic_selectors(c, run.declared_selectors);
     if (!dynamic_resolution) formac(c, "\nint pym_num_eids = %d;", VRZExtension::numExtensions());
     VRZMeta::generateClassSequences();
     if (!dynamic_resolution) {
@@ -527,7 +550,7 @@ void write_c_file(Run& run, ZSObject* c, VNKSelector* mainSelector) {
     }
     if (!dynamic_resolution) write_static_data(c);
     write_statistics();
-    write_load_imps(c);
+    write_load_imps(run, c);
     write_super_refs(c);
     VRZMeta* mainMeta = main_meta(mainSelector);
     write_units(run, c);
@@ -592,6 +615,7 @@ int resolve(Run& run) {
         run.resolved_units->addElement(resolved_unit);
         load_unit_info(resolved_unit);
         run.own_strings = VRZStringCST::allStrings()->length();
+        run.own_load_imps = load_imps->length();
     } else {
         ZSEnumerator* units = vnk_units()->valueEnumerator();
         for (ZSObject* o; zs_next(units, o);) {
