@@ -282,8 +282,8 @@ ZSObject* VRZMeta::compileBuckets(ZSObject* stream) {
         mergeStateSuper(q, conflicts.data());
     }
     for (VRZMeta* p : missing)
-        error("state super %@ of %@ is not below Top", vnk_meta_description(p->structure()),
-              vnk_meta_description(t));
+        ::error("state super %@ of %@ is not below Top", vnk_meta_description(p->structure()),
+                vnk_meta_description(t));
     missing.clear();
     for (VRZMeta* p : in_sequence_order(t->behaviourSupers(), t->numBehaviourSupers(), &missing)) {
         add_deferred(deferred, p->deferredSelectors());
@@ -334,8 +334,8 @@ ZSObject* VRZMeta::compileBuckets(ZSObject* stream) {
     int load = load_selector->identity();
     for (int i = 0; i < selectors; ++i)
         if (conflicts[size_t(i)] && i != load)
-            error("conflict between methods %@, %@", conflicts[size_t(i)]->methodName(),
-                  implementation(i)->methodName());
+            ::error("conflict between methods %@, %@", conflicts[size_t(i)]->methodName(),
+                    implementation(i)->methodName());
 
     buckets = static_cast<int*>(xcalloc(size_t(num_rows ? num_rows : 1), sizeof(int)));
     for (int r = 0; r < num_rows; ++r)

@@ -70,7 +70,7 @@ ZSObject* compile_arg_types_definition(VNKSelArgTypes* types, ZSObject* stream) 
     for (int i = 0; i < n; ++i) {
         const char* macro = letter_macro(s[i]);
         if (!macro) {
-            error("unknown argument type letter `%c' in %#", s[i], letters);
+            ::error("unknown argument type letter `%c' in %#", s[i], letters);
             macro = "***unknown***";
         }
         formac(stream, i ? ", %s" : "%s", macro);
@@ -95,7 +95,7 @@ ZSObject* VRZSelector::compileDefinition(ZSObject* stream) {
     VNKSelector* s = structure_;
     ZSString* name = s->vnkName()->internal();
     if (!s->inArgumentTypes() || !s->outArgumentTypes()) {
-        error("unknown argument types of selector %#", name);
+        ::error("unknown argument types of selector %#", name);
         formac(stream, "struct pymd_selector %@ =\n {%d, {%#, %d}, 0, 0};\n",
                s->outputDefinitionName(), dynamic_resolution ? 0 : identity_, name, name->length());
         return stream;
@@ -160,9 +160,16 @@ static const BasicType* basic_type(ZSObject* type) {
     vnk_locked(reported, ZSSet::set);
     if (!type || !reported->memq(type)) {
         if (type) reported->addElement(type);
-        error("unknown type %@", type);
+        ::error("unknown type %@", type);
     }
     return nullptr;
+}
+
+bool vrz_known_type(ZSObject* type) {
+    if (zs_cast<VRZMeta>(type)) return true;
+    for (const BasicType& b : basic_types)
+        if (type == kw.*b.symbol) return true;
+    return false;
 }
 
 static ZSString* unknown_type(ZSObject* type) { return vnk_format("***unknown: %@***", type); }

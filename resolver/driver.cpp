@@ -82,7 +82,9 @@ ZSString* S(const char* s) { return ZSString::stringWithCString(s); }
     zs_exit(status);
 }
 
-void resolver_init(int argc, char** argv) {
+} // namespace
+
+void resolver_start(int argc, char** argv) {
     vrz_install_semantics();
     vnk_init(argc, argv);
     dynamic_selector_map = ZSDictionary::dictionary();
@@ -91,6 +93,8 @@ void resolver_init(int argc, char** argv) {
     load_imps->gcLock();
     vrz_intern_keywords();
 }
+
+namespace {
 
 void parse_options(Run& run, int argc, char** argv) {
     run.extra_units = ZSVector::vector();
@@ -166,7 +170,7 @@ void init_base_unit_types() {
     vnk_init_base_unit();
     if (vnk_base_unit) byte_string_instance = vnk_base_unit->instanceNamed(S("ByteString"));
     if (vnk_base_unit && !byte_string_instance)
-        error("Can't find instance %@.%@", vnk_base_unit->vnkName()->internal(), S("ByteString"));
+        ::error("Can't find instance %@.%@", vnk_base_unit->vnkName()->internal(), S("ByteString"));
 }
 
 bool builtin(VNKUnit* unit) { return unit == vnk_builtin_unit || unit == vnk_missing_unit; }
@@ -386,7 +390,7 @@ VRZMeta* main_meta(VNKSelector* mainSelector) {
     ZSVector* methods =
         mainSelector ? mainSelector->semanticsAs<VRZSelector>()->methods() : nullptr;
     if (!methods || !methods->length()) {
-        error("definition of main not found");
+        ::error("definition of main not found");
         return nullptr;
     }
     if (methods->length() > 1) {
@@ -570,16 +574,16 @@ void close_output(ZSFILEStream* stream, ZSString* name) {
         saved = errno;
     }
     stream->f = nullptr;
-    if (failed) error("%@: %s", name, strerror(saved ? saved : EIO));
+    if (failed) ::error("%@: %s", name, strerror(saved ? saved : EIO));
 }
 
 void remove_output(ZSString* name) {
     if (unlink(name->cString()) != 0 && errno != ENOENT)
-        error("unlink %@: %@", name, S(strerror(errno)));
+        ::error("unlink %@: %@", name, S(strerror(errno)));
 }
 
 int resolve(Run& run) {
-    if (!errors_reported() && !run.unit_name) error("missing unit name");
+    if (!errors_reported() && !run.unit_name) ::error("missing unit name");
     if (errors_reported()) return 1;
     vnk_extend_load_path(ZSVector::vectorWithElements({S("/kal")}));
     init_base_unit_types();
@@ -603,7 +607,7 @@ int resolve(Run& run) {
     resolved_unit = vnk_load_unit(run.unit_name);
     if (!resolved_unit || errors_reported()) return 1;
     if (app_unit && app_unit->dependsOn(resolved_unit))
-        error("app unit `%@' depends on unit `%@'", run.app_name, run.unit_name);
+        ::error("app unit `%@' depends on unit `%@'", run.app_name, run.unit_name);
     if (single_unit_mode) {
         single_unit = resolved_unit;
         single_unit_is_base = resolved_unit == vnk_base_unit;
@@ -659,10 +663,14 @@ int resolve(Run& run) {
 } // namespace
 
 int resolver_main(int argc, char** argv) {
-    resolver_init(argc, argv);
+    resolver_start(argc, argv);
     Run run;
     parse_options(run, argc, argv);
     int status = resolve(run);
+    // The errors reported outside any file count in the totals too.
+    total_errors += error_count;
+    total_warnings += warning_count;
+    error_count = warning_count = 0;
     vnk_write_totals(true);
     fflush(nullptr);
     return status;

@@ -153,21 +153,21 @@ static VRZMeta* parse_meta_indication(ZSObject* indication, int mode, bool* qual
             isQualified = true;
             classSide = head == kw.class_;
         } else {
-            warning("unexpectedly qualified meta indication: %#", indication);
+            ::warning("unexpectedly qualified meta indication: %#", indication);
         }
         items = rest(items);
     } else if (mode == 1) {
-        warning("unexpectedly unqualified meta indication: %#", indication);
+        ::warning("unexpectedly unqualified meta indication: %#", indication);
     }
     ZSObject* unit = first(items);
     items = rest(items);
     ZSObject* name = first(items);
     items = rest(items);
-    if (!is_nil(items)) warning("excess ignored in meta indication: %#", items);
+    if (!is_nil(items)) ::warning("excess ignored in meta indication: %#", items);
     ZSString* u = as_string(unit);
     ZSString* n = as_string(name);
     if (!u || !n || !as_list(indication)) {
-        error("malformed meta indication: %#", indication);
+        ::error("malformed meta indication: %#", indication);
         return nullptr;
     }
     VRZMeta* meta = find_meta_semantics(u, n, classSide);
@@ -188,7 +188,7 @@ static void digest_methods(VRZExtension* ext, ZSObject* elements) {
         if (!sel) {
             internal_error("no selector named %#", first(element));
         } else if (!is_nil(cname) && !zs_cast<ZSSymbol>(cname) && !as_string(cname)) {
-            error("bad method entry: %#", element);
+            ::error("bad method entry: %#", element);
             continue;
         } else {
             VRZMethod* method = VRZMethod::withSelector(sel->semanticsAs<VRZSelector>(),
@@ -197,7 +197,7 @@ static void digest_methods(VRZExtension* ext, ZSObject* elements) {
             if (method->selector() == load_selector && meta->classp() && method->methodName())
                 load_imps->addElement(method);
         }
-        if (!is_nil(extra)) warning("qualifiers ignored: %#", extra);
+        if (!is_nil(extra)) ::warning("qualifiers ignored: %#", extra);
     }
 }
 
@@ -207,9 +207,9 @@ static void digest_constants(VRZExtension* ext, ZSObject* elements) {
         ZSString* name = as_string(first(element));
         ZSObject* value = second(element);
         ZSObject* extra = rest(rest(element));
-        if (!is_nil(extra)) warning("superfluous constant information ignored: %#", extra);
+        if (!is_nil(extra)) ::warning("superfluous constant information ignored: %#", extra);
         if (!name || !(zs_cast<ZSNumber>(value) || as_string(value))) {
-            error("bad constant entry: %#", element);
+            ::error("bad constant entry: %#", element);
             continue;
         }
         if (!ext->constants_) ext->constants_.set(ext, ZSDictionary::dictionary());
@@ -249,7 +249,7 @@ static void digest_variables(VRZExtension* ext, ZSObject* args) {
     ZSNumber* align = zs_cast<ZSNumber>(first(args));
     ZSObject* decl = second(args);
     if (!align || !(is_nil(decl) || as_string(decl))) {
-        error("bad variables entry: %#", args);
+        ::error("bad variables entry: %#", args);
         return;
     }
     ext->output_var_decl_.set(ext, as_string(decl));
@@ -261,20 +261,23 @@ static void digest_variables(VRZExtension* ext, ZSObject* args) {
         ZSString* name = as_string(first(element));
         ZSObject* type = second(element);
         if (!name || !(as_list(type) || zs_cast<ZSSymbol>(type))) {
-            error("bad variable entry: %#", element);
+            ::error("bad variable entry: %#", element);
             continue;
         }
         VRZVariable* var = VRZVariable::variableWithName(name, x);
-        if (as_list(type))
+        if (as_list(type)) {
             var->setType(parse_meta_indication(type, 1, nullptr));
-        else
+        } else {
             var->setType(type);
+            // Written into C as it stands, an unknown name would only fail there.
+            if (!vrz_known_type(type)) ::error("unknown type %@", type);
+        }
         bool isStatic = false;
         for (ZSObject* q = rest(rest(element)); as_list(q); q = rest(q)) {
             ZSObject* qualifier = first(q);
             ZSObject* head = first(qualifier);
             if (head != kw.static_ && head != kw.local) {
-                warning("bad variable qualifier: %#", qualifier);
+                ::warning("bad variable qualifier: %#", qualifier);
                 continue;
             }
             ZSString* cname = symbol_or_string_name(second(qualifier));
@@ -292,7 +295,7 @@ void VRZExtension::digestInfo(ZSObject* entries) {
     for (ZSObject* e = entries; as_list(e); e = rest(e)) {
         ZSObject* entry = first(e);
         if (!as_list(entry)) {
-            warning("bad info entry: %#", entry);
+            ::warning("bad info entry: %#", entry);
             continue;
         }
         ZSObject* key = first(entry);
@@ -309,7 +312,7 @@ void VRZExtension::digestInfo(ZSObject* entries) {
         } else if (key == kw.variables) {
             digest_variables(this, args);
         } else {
-            warning("bad info entry: %#", entry);
+            ::warning("bad info entry: %#", entry);
         }
     }
 }
@@ -319,14 +322,14 @@ static void digest_extension_entry(ZSObject* args) {
     VRZMeta* meta = parse_meta_indication(second(args), 1, nullptr);
     if (!meta) return;
     if (!is_nil(name) && !as_string(name)) {
-        error("bad extension name: %#", name);
+        ::error("bad extension name: %#", name);
         return;
     }
     ZSString* n = is_nil(name) ? nullptr : as_string(name);
     VNKExtension* extension = meta->structure()->extensionNamed(n);
     if (!extension) {
-        error("%@ does not have an extension named `%@'", vnk_meta_description(meta->structure()),
-              n);
+        ::error("%@ does not have an extension named `%@'", vnk_meta_description(meta->structure()),
+                n);
         return;
     }
     report_context_push(vnk_format("in %@", vnk_extension_description(extension)));
@@ -347,7 +350,7 @@ static void digest_top_entry(ZSObject* element, ZSString* filename) {
     ZSObject* key = first(element);
     ZSObject* args = rest(element);
     if (!as_list(element)) {
-        error("bad entry: %#", element);
+        ::error("bad entry: %#", element);
     } else if (key == kw.file_version) {
     } else if (key == kw.kelc_version) {
         if (verbosity > 1)
@@ -361,7 +364,7 @@ static void digest_top_entry(ZSObject* element, ZSString* filename) {
             ZSObject* in = second(s);
             ZSObject* out = first(rest(rest(s)));
             if (!name || !(is_nil(in) || as_string(in)) || !(is_nil(out) || as_string(out))) {
-                error("bad entry: %#", s);
+                ::error("bad entry: %#", s);
                 continue;
             }
             VNKSelector::selectorWithName(name, as_string(in), as_string(out));
@@ -381,7 +384,7 @@ static void digest_top_entry(ZSObject* element, ZSString* filename) {
             ZSString* text = as_string(first(s));
             ZSString* name = as_string(second(s));
             if (!text || !name) {
-                error("bad entry: %#", s);
+                ::error("bad entry: %#", s);
                 continue;
             }
             VNKStringCST::stringWithString(text, name);
@@ -389,7 +392,7 @@ static void digest_top_entry(ZSObject* element, ZSString* filename) {
     } else if (key == kw.extension) {
         digest_extension_entry(args);
     } else {
-        error("bad entry: %#", element);
+        ::error("bad entry: %#", element);
     }
 }
 
@@ -399,7 +402,7 @@ void load_info_file(VNKFile* file) {
     ZSString* name = vnk_format("%@.i", vnk_strip_extension(file->interfaceFilename()));
     FILE* f = fopen(name->cString(), "r");
     if (!f) {
-        error("%@: %s", name, strerror(errno));
+        ::error("%@: %s", name, strerror(errno));
         return;
     }
     ZSFILEStream* stream = ZSFILEStream::streamWithFILE(f);
@@ -410,11 +413,11 @@ void load_info_file(VNKFile* file) {
     ZSObject* datum = guarded_read(lexer, &message);
     current_line = lexer->line_counter + 1;
     if (message)
-        error("bad info file: %@", message);
+        ::error("bad info file: %@", message);
     else if (datum == zsl_lex_eof)
-        error("bad info file (EOF)");
+        ::error("bad info file (EOF)");
     else if (!as_list(datum))
-        error("bad info file");
+        ::error("bad info file");
     else
         for (ZSObject* e = datum; as_list(e); e = rest(e))
             digest_top_entry(first(e), name);

@@ -241,6 +241,7 @@ ZSObject* compile_arg_types_definition(VNKSelArgTypes* types, ZSObject* stream);
 // is a counted error (reported once per name) and writes "***unknown: NAME***".
 ZSString* type_encoding_macro(ZSObject* type);
 ZSString* type_c_name(ZSObject* type);
+bool vrz_known_type(ZSObject* type);
 // Size and alignment of the type's thread-local slot.
 int thread_local_slot_size(ZSObject* type);
 int alloc_thread_local_slot(ZSObject* type);
@@ -291,4 +292,7 @@ bool vrz_builtin_meta(VNKMeta* meta);
 // The companion of a library meta.
 inline VRZMeta* rz(VNKMeta* meta) { return meta ? meta->semanticsAs<VRZMeta>() : nullptr; }
 
+// Installs the companions, starts the libraries and makes the run's
+// registries; once, before anything else.
+void resolver_start(int argc, char** argv);
 int resolver_main(int argc, char** argv);
