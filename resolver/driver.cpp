@@ -84,6 +84,15 @@ ZSString* S(const char* s) { return ZSString::stringWithCString(s); }
 
 } // namespace
 
+void init_base_unit_types() {
+    VNKSelector* load = VNKSelector::selectorWithName(S("v_load_r"), S("r"), S(""));
+    load_selector = load->semanticsAs<VRZSelector>();
+    vnk_init_base_unit();
+    if (vnk_base_unit) byte_string_instance = vnk_base_unit->instanceNamed(S("ByteString"));
+    if (vnk_base_unit && !byte_string_instance)
+        ::error("Can't find instance %@.%@", vnk_base_unit->vnkName()->internal(), S("ByteString"));
+}
+
 void resolver_start(int argc, char** argv) {
     vrz_install_semantics();
     vnk_init(argc, argv);
@@ -163,15 +172,6 @@ void parse_options(Run& run, int argc, char** argv) {
 }
 
 bool errors_reported() { return error_count + total_errors > 0; }
-
-void init_base_unit_types() {
-    VNKSelector* load = VNKSelector::selectorWithName(S("v_load_r"), S("r"), S(""));
-    load_selector = load->semanticsAs<VRZSelector>();
-    vnk_init_base_unit();
-    if (vnk_base_unit) byte_string_instance = vnk_base_unit->instanceNamed(S("ByteString"));
-    if (vnk_base_unit && !byte_string_instance)
-        ::error("Can't find instance %@.%@", vnk_base_unit->vnkName()->internal(), S("ByteString"));
-}
 
 bool builtin(VNKUnit* unit) { return unit == vnk_builtin_unit || unit == vnk_missing_unit; }
 

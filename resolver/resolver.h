@@ -295,4 +295,7 @@ inline VRZMeta* rz(VNKMeta* meta) { return meta ? meta->semanticsAs<VRZMeta>() :
 // Installs the companions, starts the libraries and makes the run's
 // registries; once, before anything else.
 void resolver_start(int argc, char** argv);
+// Makes the load selector (the first selector), loads the base unit and
+// finds ByteString; once the load path is complete.
+void init_base_unit_types();
 int resolver_main(int argc, char** argv);
