@@ -72,48 +72,44 @@ static bool below(VRZMethod* method, VRZMethod* other) {
     return other->meta()->structure()->isProperSub(method->meta()->structure());
 }
 
-void VRZMeta::mergeStateSuper(VRZMeta* q, VRZMethod** conflicts) {
-    if (!q->rows) return;
-    for (int r = 0; r < num_rows && r < q->num_rows; ++r) {
-        VRZRow* qr = q->rows[r];
-        if (!qr || qr == rows[r]) continue;
-        if (!rows[r]) {
-            rows[r] = qr;
-            continue;
-        }
-        for (int j = 0; j < 16; ++j) {
-            VRZMethod* in = qr->m[j];
-            if (!in) continue;
-            VRZMethod* k = rows[r]->m[j];
-            int i = r * 16 + j;
-            if (!k) {
-                setImplementation(i, in);
-            } else if (k == in) {
-            } else if (below(in, k)) {
-                setImplementation(i, in);
-                // The more specific method settles an earlier conflict too
-                // when it lies below the method of that conflict as well.
-                if (conflicts[i] && below(in, conflicts[i])) conflicts[i] = nullptr;
-            } else if (below(k, in)) {
-            } else if (!conflicts[i] || below(conflicts[i], in)) {
-                conflicts[i] = in;
-            }
-        }
-    }
-}
-
-void VRZMeta::mergeBehaviourSuper(VRZMeta* p) {
-    if (!p->rows) return;
-    for (int r = 0; r < num_rows && r < p->num_rows; ++r) {
-        VRZRow* pr = p->rows[r];
-        if (!pr || pr == rows[r]) continue;
-        if (!rows[r]) {
-            rows[r] = pr;
+// Merges the rows of a super: a row the meta does not have yet is shared,
+// the same row needs nothing, and a row that differs goes slot by slot.
+template <class Slot> static void merge_rows(VRZMeta* m, VRZMeta* super, Slot slot) {
+    if (!super->rows) return;
+    for (int r = 0; r < m->num_rows && r < super->num_rows; ++r) {
+        VRZRow* sr = super->rows[r];
+        if (!sr || sr == m->rows[r]) continue;
+        if (!m->rows[r]) {
+            m->rows[r] = sr;
             continue;
         }
         for (int j = 0; j < 16; ++j)
-            if (pr->m[j] && !rows[r]->m[j]) setImplementation(r * 16 + j, pr->m[j]);
+            if (sr->m[j]) slot(r * 16 + j, sr->m[j], m->rows[r]->m[j]);
     }
+}
+
+void VRZMeta::mergeStateSuper(VRZMeta* q, VRZMethod** conflicts) {
+    merge_rows(this, q, [&](int i, VRZMethod* in, VRZMethod* k) {
+        if (!k) {
+            setImplementation(i, in);
+        } else if (k == in) {
+        } else if (below(in, k)) {
+            setImplementation(i, in);
+            // The more specific method settles an earlier conflict too when
+            // it lies below the method of that conflict as well.
+            if (conflicts[i] && below(in, conflicts[i])) conflicts[i] = nullptr;
+        } else if (below(k, in)) {
+        } else if (!conflicts[i] || below(conflicts[i], in)) {
+            conflicts[i] = in;
+        }
+    });
+}
+
+// A behaviour super fills only the slots the state supers left empty.
+void VRZMeta::mergeBehaviourSuper(VRZMeta* p) {
+    merge_rows(this, p, [&](int i, VRZMethod* in, VRZMethod* k) {
+        if (!k) setImplementation(i, in);
+    });
 }
 
 // The supers in the order of their sequences (class sequence first), each

@@ -602,7 +602,7 @@ int resolve(Run& run) {
         run.app_selectors = set_of(VRZSelector::selectors()->enumerator());
         app_units = set_of(vnk_units()->valueEnumerator());
         VRZStringCST::sufferAmnesia();
-        load_imps->removeElementsFromIndex(0, load_imps->length());
+        if (load_imps->length()) load_imps->removeElementsFromIndex(0, load_imps->length());
     }
     resolved_unit = vnk_load_unit(run.unit_name);
     if (!resolved_unit || errors_reported()) return 1;

@@ -263,6 +263,23 @@ ZSObject* VRZMeta::compileTables(ZSObject* stream) {
     return stream;
 }
 
+// ",\n" and the formatted name when the condition holds, else ",\n0".
+static void name_or_zero(ZSObject* stream, bool cond, const char* fmt, ZSString* name) {
+    if (cond)
+        formac(stream, fmt, name);
+    else
+        formac(stream, ",\n0");
+}
+
+// The subs and supers lists of a class-information record and its four
+// spare words.
+static void write_links(ZSObject* stream, VNKMeta* meta, bool statically) {
+    name_or_zero(stream, statically && has_subs(meta), ",\n&_subs%@", meta->metaDefinitionName());
+    name_or_zero(stream, statically && has_supers(meta), ",\n&_supers%@",
+                 meta->metaDefinitionName());
+    formac(stream, ",\n0,\n0,\n0,\n0");
+}
+
 // --- Records ------------------------------------------------------------------------------
 
 ZSObject* VRZExtension::compileDefinitionPart(ZSObject* stream, VNKMeta* context, VNKMeta* poser,
@@ -282,29 +299,14 @@ ZSObject* VRZExtension::compileDefinitionPart(ZSObject* stream, VNKMeta* context
         formac(stream, ",\n0");
         ZSString* name = context->vnkName()->internal();
         formac(stream, ",\n{%#, %d}", name, name->length());
-        if (statically)
-            formac(stream, ",\n&%s%@", "_rvo_", itype);
-        else
-            formac(stream, ",\n0");
-        if (statically && !rz(inst)->haveDeferredMethods())
-            formac(stream, ",\nsizeof (struct %@)", itype);
-        else
-            formac(stream, ",\n0");
+        name_or_zero(stream, statically, ",\n&_rvo_%@", itype);
+        name_or_zero(stream, statically && !rz(inst)->haveDeferredMethods(),
+                     ",\nsizeof (struct %@)", itype);
         formac(stream, ",\n%s,\n(struct pym_class **) &%@", explicit_mark_text,
                context->referenceName());
-        if (statically)
-            formac(stream, ",\n&%@", inst->extensionsDescriptionName());
-        else
-            formac(stream, ",\n0");
-        if (statically && has_subs(inst))
-            formac(stream, ",\n&_subs%@", inst->metaDefinitionName());
-        else
-            formac(stream, ",\n0");
-        if (statically && has_supers(inst))
-            formac(stream, ",\n&_supers%@", inst->metaDefinitionName());
-        else
-            formac(stream, ",\n0");
-        formac(stream, ",\n0,\n0,\n0,\n0\n}");
+        name_or_zero(stream, statically, ",\n&%@", inst->extensionsDescriptionName());
+        write_links(stream, inst, statically);
+        formac(stream, "\n}");
     }
     formac(stream, "},\n");
     return stream;
@@ -380,35 +382,18 @@ ZSObject* VRZClass::compileDefinition(ZSObject* stream) {
         formac(stream, ",\n{&%s%@", "_mdt_", ptype);
     else
         formac(stream, ",\n{0");
-    if (a)
-        formac(stream, ",\n&%s%@", "_eot_", ptype);
-    else
-        formac(stream, ",\n0");
+    name_or_zero(stream, a, ",\n&_eot_%@", ptype);
     formac(stream, ",\n1");
     ZSString* name = t->vnkName()->internal();
     formac(stream, ",\n{%#, %d}", name, name->length());
-    if (a)
-        formac(stream, ",\n&%s%@", "_rvo_", ptype);
-    else
-        formac(stream, ",\n0");
-    if (a)
-        formac(stream, ",\nsizeof (struct %@)", ptype);
-    else
-        formac(stream, ",\n0");
+    name_or_zero(stream, a, ",\n&_rvo_%@", ptype);
+    name_or_zero(stream, a, ",\nsizeof (struct %@)", ptype);
     formac(stream, "\n, 0,\n(struct pym_class **) &%@,\n", t->metaReferenceName());
     if (a)
         formac(stream, "&%@", p->extensionsDescriptionName());
     else
         formac(stream, "0");
-    if (a && has_subs(t))
-        formac(stream, ",\n&_subs%@", t->metaDefinitionName());
-    else
-        formac(stream, ",\n0");
-    if (a && has_supers(t))
-        formac(stream, ",\n&_supers%@", t->metaDefinitionName());
-    else
-        formac(stream, ",\n0");
-    formac(stream, ",\n0,\n0,\n0,\n0");
+    write_links(stream, t, a);
     formac(stream, "\n}}};\nstruct %@ *%@ = &%@;\n", state, t->metaReferenceName(),
            t->metaDefinitionName());
     return stream;
