@@ -78,9 +78,22 @@ elseif(MODE STREQUAL "single")
     run_zv(${WORK}/a/${unit} -1 ${unit})
     run_zv(${WORK}/b/${unit} -1 ${unit})
   endforeach()
+  set(objects)
   foreach(unit kal geo prog)
     check_outputs(${unit} ${WORK}/a/${unit} ${WORK}/b/${unit} ${GOLDEN} "-I;${WORK}/a")
+    execute_process(COMMAND ${GCC} ${CFLAGS} -I ${WORK}/a -c ${unit}-r.c -o ${WORK}/${unit}.o
+                    WORKING_DIRECTORY ${WORK}/a/${unit} RESULT_VARIABLE status ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "gcc cannot compile ${unit}-r.c:\n${err}")
+    endif()
+    list(APPEND objects ${WORK}/${unit}.o)
   endforeach()
+  # The units' definitions link together: none defines what another does.
+  execute_process(COMMAND ${GCC} -r -nostdlib ${objects} -o ${WORK}/units.o
+                  RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the units' definitions do not link together:\n${err}")
+  endif()
 elseif(MODE STREQUAL "run")
   run_zv(${WORK} -static prog)
   execute_process(COMMAND ${GCC} ${CFLAGS} -I ${WORK} -o ${WORK}/program ${WORK}/prog-r.c
