@@ -10,6 +10,7 @@
 
 using fuzz::shown;
 using namespace inprocess;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -65,6 +66,45 @@ TEST(InfoFuzz, DeepAndLongInputs) {
     std::string longName = "((selectors (\"" + std::string(1 << 20, 'x') + "\" \"r\" \"\")))";
     o = read_info(dir, longName, 1);
     EXPECT_EQ(o.errors, 0) << o.text;
+}
+
+} // namespace
+
+namespace {
+
+// Whole runs on a copy of the fixtures with one info file mutated: every
+// stage after the reader copes too (status 0 or 1, no crash, no sanitizer
+// report), and a run that fails leaves no definition files.
+TEST(InfoFuzz, WholeRunsOnMutatedFixtures) {
+    zv_test::Scratch dir;
+    fs::path fixtures = dir.path() / "fixtures";
+    fs::copy(KAL_FIXTURES, fixtures, fs::copy_options::recursive);
+    std::vector<fs::path> infos;
+    for (const auto& e : fs::recursive_directory_iterator(fixtures))
+        if (e.path().extension() == ".i") infos.push_back(e.path());
+    std::sort(infos.begin(), infos.end());
+    fuzz::Mutator mutator(1226);
+    for (int i = 0; i < 150; ++i) {
+        const fs::path& victim = infos[mutator.below(infos.size())];
+        std::string original = fuzz::file_text(victim.string());
+        std::string text = mutator.mutate(original);
+        zv_test::write_file(victim, text);
+        fs::path work = dir.path() / "work";
+        fs::create_directories(work);
+        zv_test::Result r = zv_test::run_zv(
+            work, {"-I", fixtures.string(), i % 3 == 0 ? "-1" : "-static", "prog"}, false);
+        EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << " " << victim << "\n"
+                                                    << shown(text) << "\n"
+                                                    << r.err;
+        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+        if (r.status == 1) {
+            EXPECT_FALSE(r.has(work / "prog-r.c"));
+            EXPECT_FALSE(r.has(work / "prog-r.h"));
+        }
+        fs::remove_all(work);
+        zv_test::write_file(victim, original);
+    }
 }
 
 } // namespace
