@@ -82,6 +82,8 @@ ZSObject* compile_arg_types_definition(VNKSelArgTypes* types, ZSObject* stream) 
 // --- Methods, selectors, strings ------------------------------------------------------
 
 ZSObject* VRZMethod::compileDeclaration(ZSObject* stream) {
+    if (declared) return stream;
+    declared = 1;
     formac(stream, "extern void %@ ();\n", name_.get());
     return stream;
 }

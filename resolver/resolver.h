@@ -156,12 +156,14 @@ public:
     ZSRef<ZSString> name_;
     ZSRef<VRZSelector> sel_;
     ZSRef<VRZMeta> meta_;
+    unsigned declared : 1 = 0;
 
     static VRZMethod* withSelector(VRZSelector* selector, ZSString* name, VRZMeta* meta);
     VRZMethod* initWithSelector(VRZSelector* selector, ZSString* name, VRZMeta* meta);
     VRZSelector* selector() const { return sel_; }
     ZSString* methodName() const { return name_; }
     VRZMeta* meta() const { return meta_; }
+    // "extern void NAME ();", once.
     ZSObject* compileDeclaration(ZSObject* stream);
     void gcReference() override;
 };

@@ -1760,7 +1760,6 @@ struct pym_metas pym_metas_def = {{16, 0}, {
 (void *) &_md_c_prog_Main,
 }};
 struct pym_metas *pym_metas = &pym_metas_def;
-extern void c_prog_Main_load_r ();
 
 static struct pymd_load_imp load_imps[] = {
 {c_prog_Main_load_r, (void *) &_mr_c_prog_Main}
