@@ -135,3 +135,25 @@ TEST(Driver, UnopenableHeaderRemovesTheCFile) {
 }
 
 } // namespace
+
+namespace {
+
+// With -1 the registration function declares what it calls, used units and
+// -x units alike, the latter in C-identifier form.
+TEST(Driver, RegistrationDeclaresTheUnitsItCalls) {
+    Scratch s;
+    Result r = run_zv(s.path(), {"-1", "-x", "extra.unit", "prog"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string c = read_file(s.path() / "prog-r.c");
+    size_t decl = c.find("void pym_register_unit_extra_unit (void);\n");
+    size_t call = c.find("  pym_register_unit_geo ();\n  pym_register_unit_extra_unit ();\n");
+    ASSERT_NE(decl, std::string::npos) << c.substr(c.size() - 600);
+    EXPECT_NE(c.find("void pym_register_unit_geo (void);\n"), std::string::npos);
+    ASSERT_NE(call, std::string::npos);
+    EXPECT_LT(decl, call);
+    EXPECT_NE(c.find("void (*pym_main_registration) (void) = pym_register_unit_prog;\n"),
+              std::string::npos);
+    EXPECT_EQ(count_of(read_file(s.path() / "prog-r.h"), "#endif\n"), 2);
+}
+
+} // namespace
