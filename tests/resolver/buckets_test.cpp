@@ -12,7 +12,7 @@ namespace {
 // One class of a unit "u" using geo: its info file with the given state
 // supers (unit-qualified names), own methods (selector and C name; a name
 // "" is deferred) and more extension entries.
-struct ClassSpec {
+struct ClassDef {
     std::string name;
     std::vector<std::string> supers;
     std::vector<std::pair<std::string, std::string>> methods;
@@ -28,18 +28,18 @@ std::string super_list(const std::vector<std::string>& supers) {
     return s;
 }
 
-void write_classes(const fs::path& dir, const std::vector<ClassSpec>& classes) {
+void write_classes(const fs::path& dir, const std::vector<ClassDef>& classes) {
     std::vector<std::string> names;
-    for (const ClassSpec& c : classes)
+    for (const ClassDef& c : classes)
         names.push_back(c.name);
     names.push_back("Run");
     write_unit(dir, "u", names);
     std::string sels = "(selectors (\"i_main_r\" \"r\" \"\")";
-    for (const ClassSpec& c : classes)
+    for (const ClassDef& c : classes)
         for (const auto& m : c.methods)
             sels += " (\"" + m.first + "\" \"\" \"i\")";
     sels += ")\n(strings)\n";
-    for (const ClassSpec& c : classes) {
+    for (const ClassDef& c : classes) {
         std::string methods;
         for (const auto& m : c.methods)
             methods += " (\"" + m.first + (m.second.empty() ? "\")" : "\" " + m.second + ")");
@@ -110,7 +110,7 @@ TEST(Buckets, OverrideChangesOnlyItsRow) {
 
 struct ConflictCase {
     const char* name;
-    std::vector<ClassSpec> classes;
+    std::vector<ClassDef> classes;
     bool conflict;
 };
 

@@ -34,7 +34,7 @@ struct Case {
 
 class ReaderCase : public testing::TestWithParam<Case> {};
 
-TEST_P(ReaderCase, ReportsAndEndsAsSpecified) {
+TEST_P(ReaderCase, ReportsAndEndsAsExpected) {
     const Case& c = GetParam();
     Scratch s;
     write_unit(s.path(), "bad", {"B"}, "kal");
