@@ -64,7 +64,8 @@ Graph& graph() {
         known[size_t(c)] = inherited;
         for (int s : own[size_t(c)])
             known[size_t(c)].push_back(s);
-        std::string name = "C" + std::to_string(c);
+        std::string name = "C";
+        name += std::to_string(c);
         std::string sels = "(selectors";
         std::string meths = " (methods";
         for (size_t m = 0; m < methods.size(); ++m) {
