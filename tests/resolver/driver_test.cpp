@@ -157,3 +157,38 @@ TEST(Driver, RegistrationDeclaresTheUnitsItCalls) {
 }
 
 } // namespace
+
+namespace {
+
+// A write that fails (here: beyond the file-size limit) is an error, and the
+// run leaves neither file.
+TEST(Driver, WriteErrorLeavesNoOutput) {
+    Scratch s;
+    std::string cmd = "cd " + quoted(s.path().string()) + " && ulimit -f 4 && trap '' XFSZ && " +
+                      quoted(KAL_ZV) + " -I " + quoted(KAL_FIXTURES) +
+                      " -static prog >/dev/null 2>err.txt";
+    int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    std::string err = read_file(s.path() / "err.txt");
+    EXPECT_NE(err.find("prog-r.c: File too large"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(s.path() / "prog-r.c"));
+    EXPECT_FALSE(fs::exists(s.path() / "prog-r.h"));
+}
+
+// A unit without classes still has its unit record, with empty lists.
+TEST(Driver, UnitWithoutClasses) {
+    Scratch s;
+    write_file(s.path() / "empty" / "empty.u", "unit empty\n  uses prog;\nend;\n");
+    Result r = run_zv(s.path(), {"-I", s.path().string(), "-static", "empty"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string c = read_file(s.path() / "empty-r.c");
+    EXPECT_NE(c.find("static struct pymd_extension *pymd_extensions_empty[] = {\n};\n"),
+              std::string::npos);
+    EXPECT_NE(c.find("static struct pymd_unit _ud_empty = {\n{\"empty\", 5},\n0, 0,\n0, 0\n};\n"),
+              std::string::npos);
+    EXPECT_EQ(c.find("pymd_metas_empty"), std::string::npos);
+    EXPECT_NE(c.find("&_ud_prog,\n&_ud_empty\n};"), std::string::npos);
+}
+
+} // namespace
