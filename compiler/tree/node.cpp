@@ -53,7 +53,15 @@ KLCType* KLCTop::instance() { KLC_ABSTRACT(); }
 
 KLCType* KLCTop::matchesExactly(KLCType* type) { return type && type == asType() ? type : nullptr; }
 bool KLCTop::validCastTo(KLCType* type) { return type && type == asType(); }
-KLCType* KLCTop::equalType(KLCType* type) { return type && type == asType() ? type : nullptr; }
+// A one-element tuple type and its element are equal both ways.
+KLCType* KLCTop::equalType(KLCType* type) {
+    if (!type) return nullptr;
+    if (type == asType()) return type;
+    KLCTypeTuple* tuple = type->asTypeTuple();
+    return tuple && tuple->elementCount() == 1 && tuple->elementAt(0)->equalType(asType())
+               ? asType()
+               : nullptr;
+}
 
 KLCType* KLCTop::equalTypeTuple(KLCTypeTuple* tuple) {
     if (tuple->elementCount() != 1) return nullptr;

@@ -119,11 +119,15 @@ Graph::Graph(const char* name) {
 }
 
 VNKInstance* Graph::cls(const char* name, bool state) {
-    VNKInstance* instance = unit_->metaWithName(S(name));
+    VNKInstance* instance = unit_->instanceNamed(S(name));
+    if (!instance) instance = unit_->metaWithName(S(name));
     if (!instance->mainExtension()) {
         VNKExtension::extensionWithName(nullptr, file_, instance);
         VNKExtension::extensionWithName(nullptr, file_, instance->itsClass());
-        if (state) instance->addStateSuper(vnk_state_instance);
+        if (state) {
+            instance->addStateSuper(vnk_state_instance);
+            instance->itsClass()->addStateSuper(vnk_state_class);
+        }
     }
     return instance;
 }
@@ -202,6 +206,33 @@ void TreeTest::TearDown() {
     readable_c = atomic_gc = check_extension_address = 0;
     indent_level = 0;
     error_count = warning_count = 0;
+}
+
+} // namespace tree_test
+
+namespace tree_test {
+
+ZS_DEFINE_CLASS(TestInvocation);
+
+TestInvocation* TestInvocation::with(KLCMethod* method, KLCType* type,
+                                     std::initializer_list<KLCTop*> args) {
+    TestInvocation* v = gcAlloc<TestInvocation>();
+    v->initWithType(type);
+    v->method_.set(v, method);
+    v->args_.set(v, ZSVector::vector());
+    for (KLCTop* a : args)
+        v->args_->addElement(a);
+    return v;
+}
+
+void TestInvocation::gcReference() {
+    args_.mark();
+    method_.mark();
+    Super::gcReference();
+}
+
+KLCTop* value(KLCType* type, const char* text) {
+    return KLCForeignExpr::foreignWithType(type, S(text));
 }
 
 } // namespace tree_test

@@ -26,6 +26,7 @@
 #include "unitinfo/VNKUnit.h"
 #include "unitinfo/diagnostics.h"
 #include "unitinfo/startup.h"
+#include "unitinfo/utilities.h"
 
 namespace tree_test {
 
@@ -114,5 +115,27 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+} // namespace tree_test
+
+namespace tree_test {
+
+// An invocation as the operator methods and the dynamic type see one: its
+// explicit arguments, its chosen method and its own type.
+class TestInvocation final : public KLCExpr {
+    ZS_CLASS(TestInvocation, KLCExpr)
+public:
+    ZSRef<ZSVector> args_;
+    ZSRef<KLCMethod> method_;
+
+    static TestInvocation* with(KLCMethod* method, KLCType* type,
+                                std::initializer_list<KLCTop*> args);
+    ZSVector* invocationArguments() override { return args_; }
+    KLCMethod* invocationMethod() override { return method_; }
+    void gcReference() override;
+};
+
+// An expression of the type whose C value is the text.
+KLCTop* value(KLCType* type, const char* text);
 
 } // namespace tree_test
