@@ -101,7 +101,7 @@ bool KLCExtension::cvDeclarationOK(ZSString* name) {
     KLCMeta* side = klc_meta(m->structure()->itsClass());
     if (KLCTop* found =
             side ? side->searchEntityNamedUnchecked(name, true, false, true, true) : nullptr) {
-        warning("definition of %@ shadows previous definition", name);
+        ::warning("definition of %@ shadows previous definition", name);
         warning_note_at(found, "%@ previously defined in %@", name,
                         vnk_extension_description(found->extension()->structure()));
     }

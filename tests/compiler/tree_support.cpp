@@ -190,8 +190,25 @@ ZSVector* parts(std::initializer_list<const char*> names) {
     return v;
 }
 
+// A C file holds each declaration once, and one run writes one C file; each
+// test writes C files of its own, so the base unit's classes declare
+// themselves afresh in each.
+static void forget_base_declarations() {
+    VNKMeta* metas[] = {vnk_state_instance, vnk_state_class};
+    for (VNKMeta* m : metas) {
+        KLCMeta* meta = klc_meta(m);
+        meta->setDeclarationOutputP(false);
+        meta->did_output_pointer_decl = 0;
+        meta->did_output_extension_declarations = 0;
+        KLCExtension* e = klc_extension(m->mainExtension());
+        e->declared_eid = 0;
+        e->declared_ivar_struct = 0;
+    }
+}
+
 void TreeTest::SetUp() {
     start_compiler();
+    forget_base_declarations();
     current_file_name = S("t.t");
     current_line = 1;
     error_count = warning_count = 0;
