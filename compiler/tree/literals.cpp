@@ -1,5 +1,7 @@
 #include "compiler/tree/literals.h"
 
+#include <cstdio>
+
 #include "compiler/tree/metas.h"
 #include "compiler/tree/types.h"
 #include "foundation/ZSDictionary.h"
@@ -29,11 +31,30 @@ KLCNumberCST* KLCNumberCST::initWithValue(ZSObject* value, KLCType* type) {
     return this;
 }
 
+// A number of the foundation as C text: integers in decimal (a byte number
+// prints as its character), floating numbers with every digit they hold.
+static ZSObject* c_number(ZSNumber* number) {
+    char text[40];
+    switch (number->encoding()) {
+    case 'f':
+        snprintf(text, sizeof text, "%.9g", double(number->floatValue()));
+        break;
+    case 'd':
+        snprintf(text, sizeof text, "%.17g", number->doubleValue());
+        break;
+    default:
+        snprintf(text, sizeof text, "%lld", number->longLongValue());
+        break;
+    }
+    return ZSString::stringWithCString(text);
+}
+
 ZSObject* KLCNumberCST::outputValue() {
     ZSNumber* number = zs_cast<ZSNumber>(value_);
-    if (number && number->encoding() == 'l') return vnk_format("%@L", number);
-    if (type_ == basic_types[KLC_LONG]) return vnk_format("%@LL", value_.get());
-    return value_;
+    ZSObject* text = number ? c_number(number) : value_.get();
+    if (number && number->encoding() == 'l') return vnk_format("%@L", text);
+    if (type_ == basic_types[KLC_LONG]) return vnk_format("%@LL", text);
+    return text;
 }
 
 void KLCNumberCST::description(ZSObject* stream) {

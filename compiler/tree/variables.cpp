@@ -236,7 +236,9 @@ KLCTop* KLCConstant::elaborate() { return value_->elaborate(); }
 
 void KLCConstant::dumpInfo(ZSObject* stream) {
     if (KLCNumberCST* number = value_ ? value_->asNumberCST() : nullptr)
-        klc_write(stream, "\n  (%# %#)", name_.get(), number->outputValue());
+        klc_write(stream, "\n  (%# %#)", name_.get(),
+                  number->type() == basic_types[KLC_LONG] ? number->outputValue()
+                                                          : number->literal());
 }
 
 void KLCConstant::gcReference() {

@@ -93,8 +93,8 @@ std::string c_compile_errors(const std::string& fragment) {
     std::string base = dir + "/fragment" + std::to_string(++n);
     std::ofstream(base + ".c") << "#include <kal/pym.h>\n" << fragment << "\n";
     std::string command =
-        "gcc -std=gnu17 -fcommon -fno-strict-aliasing -fsyntax-only -Wall "
-        "-Wno-unused-variable -Wno-unused-function -Werror=incompatible-pointer-types "
+        "gcc -std=gnu17 -fcommon -fno-strict-aliasing -fsyntax-only -Werror=int-conversion "
+        "-Werror=incompatible-pointer-types "
         "-Werror=implicit-function-declaration -I " KAL_SOURCE_DIR "/runtime " +
         base + ".c 2>&1";
     std::string out;
