@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/ZSDictionary.h"
+#include "foundation/ZSEnumerator.h"
 #include "foundation/ZSNumber.h"
+#include "unitinfo/VNKSelector.h"
 #include "unitinfo/utilities.h"
 
 namespace tree_test {
@@ -191,9 +194,13 @@ ZSVector* parts(std::initializer_list<const char*> names) {
 }
 
 // A C file holds each declaration once, and one run writes one C file; each
-// test writes C files of its own, so the base unit's classes declare
-// themselves afresh in each.
+// test writes C files of its own, so the base unit's classes and the
+// selectors (shared by all tests) declare themselves afresh in each.
 static void forget_base_declarations() {
+    ZSEnumerator* selectors = vnk_selector_table()->valueEnumerator();
+    while (ZSObject* s = selectors->nextObject())
+        if (KLCSelector* literal = klc_selector(static_cast<VNKSelector*>(s)))
+            literal->setDeclarationOutputP(false);
     VNKMeta* metas[] = {vnk_state_instance, vnk_state_class};
     for (VNKMeta* m : metas) {
         KLCMeta* meta = klc_meta(m);
