@@ -194,6 +194,9 @@ TEST_F(Metas, ObjectStructuresOfAClassGraphCompile) {
     g.inst("Both")->precompile();
     std::string c = out.text();
     EXPECT_COMPILES(c);
+    // A super reference reaches the super's dispatch table through the class
+    // information that ends State's class-side structure.
+    EXPECT_COMPILES(c + "void *f (void) { return _sr_i_mc_Both_i_mc_Circle->info.mdt->b[0]->m[0]; }");
 
     auto occurrences = [&c](const std::string& what) {
         int n = 0;
