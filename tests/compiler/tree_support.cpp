@@ -26,6 +26,8 @@ std::string str(ZSObject* o) {
 
 KLCBasic* basic(int kind) { return basic_types[kind]; }
 
+int startup_errors = -1;
+
 void start_compiler() {
     static bool done = false;
     if (done) return;
@@ -37,6 +39,8 @@ void start_compiler() {
     vnk_load_path->addElement(S(KAL_SOURCE_DIR "/lib/kal"));
     klc_init_builtins();
     declare_state_variables();
+    startup_errors = error_count + warning_count;
+    error_count = warning_count = 0;
 }
 
 void declare_state_variables() {
@@ -52,7 +56,6 @@ void declare_state_variables() {
     KLCExtension* cls = klc_extension(vnk_state_class_main);
     cls->variableWithName(U("isa"), klc_meta(vnk_state_class), KLC_PUBLIC);
     cls->variableWithName(U("asi"), basic(KLC_INT), KLC_PUBLIC);
-    error_count = warning_count = 0;
 }
 
 // --- Captures ------------------------------------------------------------------
