@@ -125,7 +125,8 @@ TEST_F(Metas, InheritedConditionsReferToTheInheritingArguments) {
     KLCArgument* x = KLCArgument::variableWithName(U("x"), basic(KLC_INT), 2);
     ZSCons* items = ZSCons::cons(ZSCons::cons(U("check"), ZSCons::cons(x, nullptr)), nullptr);
     KLCExtension* a = g.main("A");
-    a->addMethod(ZSObject::gcAlloc<ContractMethod>()->initWithExtension(a, items, basic(KLC_VOID), false));
+    a->addMethod(
+        ZSObject::gcAlloc<ContractMethod>()->initWithExtension(a, items, basic(KLC_VOID), false));
     KLCMethod* mine = method(g.main("C"), {{"check", basic(KLC_INT)}}, basic(KLC_VOID));
     ZSVector* pre = g.inst("C")->collectConditions(true, mine);
     ASSERT_TRUE(pre);
@@ -222,7 +223,8 @@ TEST_F(Metas, ObjectStructuresOfAClassGraphCompile) {
     EXPECT_COMPILES(c);
     // A super reference reaches the super's dispatch table through the class
     // information that ends State's class-side structure.
-    EXPECT_COMPILES(c + "void *f (void) { return _sr_i_mc_Both_i_mc_Circle->info.mdt->b[0]->m[0]; }");
+    EXPECT_COMPILES(c +
+                    "void *f (void) { return _sr_i_mc_Both_i_mc_Circle->info.mdt->b[0]->m[0]; }");
 
     auto occurrences = [&c](const std::string& what) {
         int n = 0;
