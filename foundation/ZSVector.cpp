@@ -144,6 +144,8 @@ void ZSVector::removeElementsFromIndex(int start, int count) {
     // A negative count would move memory backwards past the end.
     if (start < 0 || start > num || count < 0 || count > num - start)
         error("bad index %d (+ %d) for vector with %d elements", start, count, num);
+    // An empty vector may have no buffer yet: nothing to move.
+    if (count == 0) return;
     memmove(contents + start, contents + start + count, (num - start - count) * sizeof(ZSObject*));
     memset(contents + num - count, 0, count * sizeof(ZSObject*));
     num -= count;

@@ -113,6 +113,11 @@ TEST_F(Vector, InsertReplaceRemove) {
     EXPECT_EQ(show(w), "0 3 4");
     EXPECT_EQ(w->contents[3], nullptr);
     EXPECT_EQ(w->contents[4], nullptr);
+
+    // An empty vector without a buffer removes nothing (no null memmove).
+    ZSVector* e = ZSVector::vector();
+    e->removeElementsFromIndex(0, 0);
+    EXPECT_EQ(e->length(), 0);
 }
 
 TEST_F(Vector, IndexErrors) {

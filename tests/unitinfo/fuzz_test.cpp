@@ -300,7 +300,9 @@ TEST_F(Fuzz, UnitFiles) {
         std::string diagnostics(capture->cString(), size_t(capture->length()));
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, 5.0) << "slow: " << shown(text);
+        // A guard against hangs, not a measure of speed: loaded machines and
+        // the sanitizer build are many times slower.
+        EXPECT_LT(seconds, 30.0) << "hang: " << shown(text);
         if (grammatical) {
             accepted++;
             EXPECT_EQ(diagnostics.find("parse error"), std::string::npos)
