@@ -4,4 +4,11 @@ implementation class Condition
 end;
 
 implementation instance Condition
+  /* The condition's class object.  */
+  ConditionClass kind
+  {
+    ConditionClass cls;
+    <c>cls = (void *) ((kal_object) self)->isa;</c>
+    return cls;
+  }
 end;

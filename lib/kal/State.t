@@ -3,7 +3,7 @@
    with the method's selector: the program ends with a message naming the
    method and the object's class, and exit status 1.  */
 <c>
-/* Ends the program: the WHAT of the method SEL failed for OBJ, an instance
+/* Ends the program: the WHAT of the method METHOD failed for OBJ, an instance
    or a class object.  */
 static void
 kal_contract_failed (const char *what, void *obj, selector sel)
@@ -16,25 +16,25 @@ kal_contract_failed (const char *what, void *obj, selector sel)
 </c>
 
 implementation class State
-  void preconditionFailed selector sel
+  void preconditionFailed selector method
   {
-    <c>kal_contract_failed ("precondition", self, sel);</c>
+    <c>kal_contract_failed ("precondition", self, method);</c>
   }
 
-  void postconditionFailed selector sel
+  void postconditionFailed selector method
   {
-    <c>kal_contract_failed ("postcondition", self, sel);</c>
+    <c>kal_contract_failed ("postcondition", self, method);</c>
   }
 end;
 
 implementation instance State
-  void preconditionFailed selector sel
+  void preconditionFailed selector method
   {
-    <c>kal_contract_failed ("precondition", self, sel);</c>
+    <c>kal_contract_failed ("precondition", self, method);</c>
   }
 
-  void postconditionFailed selector sel
+  void postconditionFailed selector method
   {
-    <c>kal_contract_failed ("postcondition", self, sel);</c>
+    <c>kal_contract_failed ("postcondition", self, method);</c>
   }
 end;
