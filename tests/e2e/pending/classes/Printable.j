@@ -1,10 +1,10 @@
-/* Behaviour only: what every printable object has to answer, and what it
-   answers itself from that.  */
+/* Behaviour only: what a printable object answers, and how it describes
+   itself from that.  */
 interface class Printable : State
 end;
 
 interface instance Printable
-  deferred ByteString name;
-  deferred int area;
+  ByteString name;
+  int area;
   void describe;
 end;

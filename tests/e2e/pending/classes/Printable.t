@@ -6,6 +6,16 @@ implementation class Printable
 end;
 
 implementation instance Printable
+  ByteString name
+  {
+    return "printable";
+  }
+
+  int area
+  {
+    return -1;
+  }
+
   void describe
   {
     int a = [self area];

@@ -13,8 +13,8 @@ interface instance Shape : instance (Printable)
   protected int side;
   public mutable int color;
 }
-  ByteString name;
-  int area;
+  redefine ByteString name;
+  redefine int area;
   void setSide int s;
   int twiceSide;
 end;

@@ -29,12 +29,12 @@ implementation instance Shape
   protected int side;
   public mutable int color;
 }
-  ByteString name
+  redefine ByteString name
   {
     return "shape";
   }
 
-  int area
+  redefine int area
   {
     return 0;
   }

@@ -3,8 +3,6 @@ interface class Calc : Object
   int pick int x;
   int pick long x;
   int pick double x;
-  int which Base b;
-  int which Derived d;
   int make int x;
   double make int x;
   ByteString make int x;

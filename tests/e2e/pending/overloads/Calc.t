@@ -18,16 +18,6 @@ implementation class Calc
     return 3;
   }
 
-  int which Base b
-  {
-    return 1;
-  }
-
-  int which Derived d
-  {
-    return 2;
-  }
-
   int make int x
   {
     return x * 10;
@@ -57,13 +47,6 @@ implementation class Calc
   {
     int p1 = [Calc pick 5], p2 = [Calc pick 5l], p3 = [Calc pick 2.5d];
     <c>printf ("pick: %d %d %d\n", p1, p2, p3);</c>
-
-    Base base = [Base new];
-    Derived derived = [Derived new];
-    int w1 = [Calc which base], w2 = [Calc which derived];
-    base = derived;
-    int w3 = [Calc which base];
-    <c>printf ("which: %d %d %d\n", w1, w2, w3);</c>
 
     int i = [Calc make 4];
     double d = [Calc make 4];

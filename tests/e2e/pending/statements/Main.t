@@ -106,10 +106,10 @@ implementation class Main
     <c>printf ("break value: %d\n", found);</c>
 
     int x = 5;
-    int post = x++;
-    int pre = ++x;
+    int before = x++;
+    int after = ++x;
     int down = x--;
-    <c>printf ("increments: %d %d %d %d\n", post, pre, down, x);</c>
+    <c>printf ("increments: %d %d %d %d\n", before, after, down, x);</c>
 
     int m = 3;
     m <<= 4;
