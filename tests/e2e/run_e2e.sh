@@ -4,7 +4,10 @@
 # the main unit through zv, the C through gcc with the run-time library, then
 # the program, whose standard output and exit status must be those expected.
 #
-#   run_e2e.sh KELC ZV RUNTIME_DIR KALRT_LIB BASE_DIR KIT_DIR PROGRAM_DIR WORK_DIR VARIANT
+#   run_e2e.sh KELC ZV RUNTIME_DIR KALRT_LIB BASE_DIR KIT_DIR PROGRAM_DIR WORK_DIR VARIANT [CFLAGS]
+#
+# CFLAGS: further gcc options, as one word (those the run-time library was
+# built with, such as the sanitizers').
 #
 # The program directory holds the unit files (the main unit is named after the
 # directory; the others are units it uses), their interface and
@@ -20,13 +23,14 @@
 # after kelc -1, with -1, each compiled but not run).
 set -u
 
-if [ $# -ne 9 ]; then
-  echo "usage: $0 KELC ZV RUNTIME_DIR KALRT_LIB BASE_DIR KIT_DIR PROGRAM_DIR WORK_DIR VARIANT" >&2
+if [ $# -ne 9 ] && [ $# -ne 10 ]; then
+  echo "usage: $0 KELC ZV RUNTIME_DIR KALRT_LIB BASE_DIR KIT_DIR PROGRAM_DIR WORK_DIR VARIANT [CFLAGS]" >&2
   exit 2
 fi
 kelc=$1 zv=$2 runtime=$3 kalrt=$4 base=$5 kit=$6 program=$7 work=$8 variant=$9
 main=$(basename "$program")
-cflags=(-std=gnu17 -fcommon -fno-strict-aliasing -w -I "$runtime")
+# shellcheck disable=SC2206
+cflags=(-std=gnu17 -fcommon -fno-strict-aliasing -w -I "$runtime" ${10:-})
 
 fail() {
   echo "e2e $main ($variant): $*" >&2
