@@ -210,8 +210,9 @@ bool KLCExtension::visibleFrom(KLCMethod* method, KLCMeta* sender) {
 }
 
 void KLCExtension::methodsNamed(ZSVector* nameParts, KLCMeta* sender, ZSCons** list) {
-    ZSVector* methods =
-        static_cast<ZSVector*>(methods_->objectForKey(nameParts->_elementAtIndex(0)));
+    ZSObject* first = nameParts ? nameParts->_elementAtIndex(0) : nullptr;
+    if (!first) return;
+    ZSVector* methods = static_cast<ZSVector*>(methods_->objectForKey(first));
     if (!methods) return;
     VNKMeta* x = structure_->meta();
     for (int i = 0; i < methods->length(); ++i) {

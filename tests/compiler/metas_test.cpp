@@ -9,6 +9,14 @@ namespace {
 
 class Metas : public TreeTest {};
 
+// A method with a precondition: the argument numbered 2.
+class ContractMethod final : public KLCMethod {
+    ZS_CLASS(ContractMethod, KLCMethod)
+public:
+    KLCTop* precondition() override { return argumentAt(2); }
+};
+ZS_DEFINE_CLASS(ContractMethod);
+
 int count(ZSCons* list) { return list ? list->length() : 0; }
 
 bool holds(ZSCons* list, KLCMethod* m) {
@@ -110,6 +118,25 @@ TEST_F(Metas, CandidatesOverStateAndBehaviourSupersAndPosers) {
     EXPECT_EQ(g.inst("Shape")->actualSelf(nullptr), g.inst("Fancy"));
 }
 
+TEST_F(Metas, InheritedConditionsReferToTheInheritingArguments) {
+    Graph g("mcond");
+    g.cls("B")->addStateSuper(g.cls("A"));
+    g.cls("C")->addStateSuper(g.cls("B"));
+    KLCArgument* x = KLCArgument::variableWithName(U("x"), basic(KLC_INT), 2);
+    ZSCons* items = ZSCons::cons(ZSCons::cons(U("check"), ZSCons::cons(x, nullptr)), nullptr);
+    KLCExtension* a = g.main("A");
+    a->addMethod(
+        ZSObject::gcAlloc<ContractMethod>()->initWithExtension(a, items, basic(KLC_VOID), false));
+    KLCMethod* mine = method(g.main("C"), {{"check", basic(KLC_INT)}}, basic(KLC_VOID));
+    ZSVector* pre = g.inst("C")->collectConditions(true, mine);
+    ASSERT_TRUE(pre);
+    ASSERT_EQ(pre->length(), 1);
+    EXPECT_EQ(pre->_elementAtIndex(0), mine->argumentAt(2));
+    EXPECT_EQ(g.inst("C")->collectConditions(false, mine), nullptr);
+    KLCMethod* other = method(g.main("C"), {{"check", basic(KLC_LONG)}}, basic(KLC_VOID));
+    EXPECT_EQ(g.inst("C")->collectConditions(true, other), nullptr);
+}
+
 TEST_F(Metas, ConfinedSuperMustBeDirect) {
     Graph g("mconf");
     g.cls("A")->addStateSuper(g.cls("Base"));
@@ -194,6 +221,10 @@ TEST_F(Metas, ObjectStructuresOfAClassGraphCompile) {
     g.inst("Both")->precompile();
     std::string c = out.text();
     EXPECT_COMPILES(c);
+    // A super reference reaches the super's dispatch table through the class
+    // information that ends State's class-side structure.
+    EXPECT_COMPILES(c +
+                    "void *f (void) { return _sr_i_mc_Both_i_mc_Circle->info.mdt->b[0]->m[0]; }");
 
     auto occurrences = [&c](const std::string& what) {
         int n = 0;

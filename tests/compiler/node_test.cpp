@@ -9,6 +9,8 @@ namespace {
 
 class Node : public TreeTest {};
 
+TEST_F(Node, StartUpReportsNothing) { EXPECT_EQ(startup_errors, 0); }
+
 KLCTop* at(const char* file, int line) {
     return KLCTop::node<KLCExpr>()->initWithLine(line, S(file));
 }

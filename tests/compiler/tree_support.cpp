@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/ZSDictionary.h"
+#include "foundation/ZSEnumerator.h"
 #include "foundation/ZSNumber.h"
+#include "unitinfo/VNKSelector.h"
 #include "unitinfo/utilities.h"
 
 namespace tree_test {
@@ -23,6 +26,8 @@ std::string str(ZSObject* o) {
 
 KLCBasic* basic(int kind) { return basic_types[kind]; }
 
+int startup_errors = -1;
+
 void start_compiler() {
     static bool done = false;
     if (done) return;
@@ -34,6 +39,8 @@ void start_compiler() {
     vnk_load_path->addElement(S(KAL_SOURCE_DIR "/lib/kal"));
     klc_init_builtins();
     declare_state_variables();
+    startup_errors = error_count + warning_count;
+    error_count = warning_count = 0;
 }
 
 void declare_state_variables() {
@@ -49,7 +56,6 @@ void declare_state_variables() {
     KLCExtension* cls = klc_extension(vnk_state_class_main);
     cls->variableWithName(U("isa"), klc_meta(vnk_state_class), KLC_PUBLIC);
     cls->variableWithName(U("asi"), basic(KLC_INT), KLC_PUBLIC);
-    error_count = warning_count = 0;
 }
 
 // --- Captures ------------------------------------------------------------------
@@ -191,9 +197,13 @@ ZSVector* parts(std::initializer_list<const char*> names) {
 }
 
 // A C file holds each declaration once, and one run writes one C file; each
-// test writes C files of its own, so the base unit's classes declare
-// themselves afresh in each.
+// test writes C files of its own, so the base unit's classes and the
+// selectors (shared by all tests) declare themselves afresh in each.
 static void forget_base_declarations() {
+    ZSEnumerator* selectors = vnk_selector_table()->valueEnumerator();
+    while (ZSObject* s = selectors->nextObject())
+        if (KLCSelector* literal = klc_selector(static_cast<VNKSelector*>(s)))
+            literal->setDeclarationOutputP(false);
     VNKMeta* metas[] = {vnk_state_instance, vnk_state_class};
     for (VNKMeta* m : metas) {
         KLCMeta* meta = klc_meta(m);

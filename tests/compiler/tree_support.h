@@ -39,6 +39,8 @@ KLCBasic* basic(int kind);
 // Starts the libraries with the compiler's companions, loads the base unit
 // from lib/kal and makes the tree's built-in objects; once per process.
 void start_compiler();
+// The errors and warnings reported while starting (none expected).
+extern int startup_errors;
 
 // Everything written to the C output while it lives (the output null
 // otherwise); the line prefix starts afresh.
