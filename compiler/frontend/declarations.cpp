@@ -94,7 +94,8 @@ void begin_extension_scope(VNKMeta* meta, ZSString* name, bool classSide, ZSObje
             if (foreign || cls->foreign()) error("foreign instances are not possible");
             if (!known(cls))
                 error("declaration of %@ should preceed %@ of %@", describe(meta->itsClass()),
-                      implementation ? "definition" : "declaration", describe(meta));
+                      ZSString::stringWithCString(implementation ? "definition" : "declaration"),
+                      describe(meta));
         } else if (foreign && !companion->declaredp()) {
             if (implementation) {
                 error("implementation of foreign class meaningless");
