@@ -11,6 +11,7 @@
 
 #include <alloca.h>
 #include <setjmp.h>
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdlib.h>
 
@@ -321,5 +322,44 @@ void pym_unwind (struct pym_condition *);
 void *pym_assign_object_var (void *owner, void *value);
 char *pym_thread_get_local_data (void);
 void pym_resolve_module (struct pymd_module *);
+
+/* Functions of the run-time for the base unit's methods.  */
+
+/* A value of any of the language's types, as a throw carries it to its
+   catch: integers and booleans in I, float and double in D, pointers,
+   selectors and references in P.  */
+union pym_value
+{
+  kal_long i;
+  kal_double d;
+  void *p;
+};
+
+/* The next variadic argument of AP, of type encoding TE (a dynamic
+   argument, whose type the actual selector's argument types give).  */
+union pym_value pym_va_value (int te, va_list *ap);
+
+/* Throws VALUE, of type encoding TE (PYM_TE_VOID for none), to the
+   innermost catch block whose tag is TAG: runs the protections of the unwind
+   blocks in between, stores the value converted to the catch's type and
+   resumes after the catch block.  Without such a catch, an error.  */
+void pym_throw (void *tag, int te, union pym_value value) __attribute__ ((noreturn));
+
+/* Signals CONDITION: calls the handler of the innermost bind block that
+   names the condition's class or one of its supers, with the bind blocks
+   from that one inwards out of reach while it runs.  Answers 1 and stores
+   the handler's answer in *ANSWER (when ANSWER is not null), or answers 0
+   when no handler takes the condition.  */
+int pym_signal (void *condition, void **answer);
+
+/* Whether OBJECT is an instance of the class CLS or of one of its subs.  */
+int pym_is_kind_of (void *object, struct pym_class *cls);
+
+/* A new instance of the class CLS: zeroed, with its class pointer set.  */
+void *pym_alloc_instance (struct pym_class *cls);
+
+/* Writes the formatted message on the standard error stream and ends the
+   program with status 1.  */
+void pym_fatal (const char *format, ...) __attribute__ ((noreturn, format (printf, 1, 2)));
 
 #endif
