@@ -17,6 +17,7 @@
 #include "compiler/tree/helpers.h"
 #include "compiler/tree/literals.h"
 #include "compiler/tree/metas.h"
+#include "compiler/tree/operators.h"
 #include "compiler/tree/signatures.h"
 #include "compiler/tree/types.h"
 #include "foundation/ZSCons.h"
@@ -882,33 +883,33 @@ simple_expr
                      : KLCError::sharedError();
         }
     | '-' expr %prec UNARY_MINUS
-        { $$ = make_unary_operator_invocation(0, node($2)); }
+        { $$ = make_unary_operator_invocation(operator_names[0], node($2)); }
     | '~' expr
-        { $$ = make_unary_operator_invocation(1, node($2)); }
+        { $$ = make_unary_operator_invocation(operator_names[1], node($2)); }
     | '!' expr
-        { $$ = make_unary_operator_invocation(2, node($2)); }
+        { $$ = make_unary_operator_invocation(operator_names[2], node($2)); }
     | OLD expr
         { $$ = fe_old(node($2)); }
-    | expr '*' expr { $$ = make_binary_operator_invocation(3, node($1), node($3)); }
-    | expr '/' expr { $$ = make_binary_operator_invocation(4, node($1), node($3)); }
-    | expr '%' expr { $$ = make_binary_operator_invocation(5, node($1), node($3)); }
-    | expr '+' expr { $$ = make_binary_operator_invocation(6, node($1), node($3)); }
-    | expr '-' expr { $$ = make_binary_operator_invocation(7, node($1), node($3)); }
-    | expr SHL expr { $$ = make_binary_operator_invocation(8, node($1), node($3)); }
-    | expr SHR expr { $$ = make_binary_operator_invocation(9, node($1), node($3)); }
-    | expr LSR expr { $$ = make_binary_operator_invocation(10, node($1), node($3)); }
-    | expr '&' expr { $$ = make_binary_operator_invocation(11, node($1), node($3)); }
-    | expr '|' expr { $$ = make_binary_operator_invocation(12, node($1), node($3)); }
-    | expr '^' expr { $$ = make_binary_operator_invocation(13, node($1), node($3)); }
-    | expr '<' expr { $$ = make_binary_operator_invocation(14, node($1), node($3)); }
-    | expr LE expr { $$ = make_binary_operator_invocation(15, node($1), node($3)); }
-    | expr NE expr { $$ = make_binary_operator_invocation(16, node($1), node($3)); }
-    | expr EQ expr { $$ = make_binary_operator_invocation(17, node($1), node($3)); }
-    | expr GE expr { $$ = make_binary_operator_invocation(18, node($1), node($3)); }
-    | expr '>' expr { $$ = make_binary_operator_invocation(19, node($1), node($3)); }
-    | expr AND expr { $$ = make_binary_operator_invocation(20, node($1), node($3)); }
-    | expr OR expr { $$ = make_binary_operator_invocation(21, node($1), node($3)); }
-    | expr IMPLIES expr { $$ = make_binary_operator_invocation(22, node($1), node($3)); }
+    | expr '*' expr { $$ = make_binary_operator_invocation(operator_names[3], node($1), node($3)); }
+    | expr '/' expr { $$ = make_binary_operator_invocation(operator_names[4], node($1), node($3)); }
+    | expr '%' expr { $$ = make_binary_operator_invocation(operator_names[5], node($1), node($3)); }
+    | expr '+' expr { $$ = make_binary_operator_invocation(operator_names[6], node($1), node($3)); }
+    | expr '-' expr { $$ = make_binary_operator_invocation(operator_names[7], node($1), node($3)); }
+    | expr SHL expr { $$ = make_binary_operator_invocation(operator_names[8], node($1), node($3)); }
+    | expr SHR expr { $$ = make_binary_operator_invocation(operator_names[9], node($1), node($3)); }
+    | expr LSR expr { $$ = make_binary_operator_invocation(operator_names[10], node($1), node($3)); }
+    | expr '&' expr { $$ = make_binary_operator_invocation(operator_names[11], node($1), node($3)); }
+    | expr '|' expr { $$ = make_binary_operator_invocation(operator_names[12], node($1), node($3)); }
+    | expr '^' expr { $$ = make_binary_operator_invocation(operator_names[13], node($1), node($3)); }
+    | expr '<' expr { $$ = make_binary_operator_invocation(operator_names[14], node($1), node($3)); }
+    | expr LE expr { $$ = make_binary_operator_invocation(operator_names[15], node($1), node($3)); }
+    | expr NE expr { $$ = make_binary_operator_invocation(operator_names[16], node($1), node($3)); }
+    | expr EQ expr { $$ = make_binary_operator_invocation(operator_names[17], node($1), node($3)); }
+    | expr GE expr { $$ = make_binary_operator_invocation(operator_names[18], node($1), node($3)); }
+    | expr '>' expr { $$ = make_binary_operator_invocation(operator_names[19], node($1), node($3)); }
+    | expr AND expr { $$ = make_binary_operator_invocation(operator_names[20], node($1), node($3)); }
+    | expr OR expr { $$ = make_binary_operator_invocation(operator_names[21], node($1), node($3)); }
+    | expr IMPLIES expr { $$ = make_binary_operator_invocation(operator_names[22], node($1), node($3)); }
     | expr '?' expr ':' expr
         { $$ = fe_ite(node($1), node($3), node($5)); }
     | expr '?' expr error

@@ -143,7 +143,7 @@ void KLCCustomMethod::compileExtensionPointerDefinitions() {
          ++i) {
         KLCExtension* e =
             static_cast<KLCExtension*>(declared_extension_pointers_->_elementAtIndex(i));
-        klc_emit("%@%@%@ = %@;", at->nl(), "_ep_", e->outputName(), e->outputOffsetFrom(meta));
+        klc_emit("%@_ep_%@ = %@;", at->nl(), e->outputName(), e->outputOffsetFrom(meta));
     }
 }
 
@@ -255,18 +255,18 @@ ZSMutableString* KLCCustomMethod::outputStartOfInvocation(KLCTop* call) {
                    "%% PYM_BUCKET_SIZE])) (",
                    cast, sref, name, name);
         else
-            formac(out, "((%@) (pym_lookup_super (%@ %@, &%@))) (", cast, "(struct pym_class *)",
+            formac(out, "((%@) (pym_lookup_super (%s %@, &%@))) (", cast, "(struct pym_class *)",
                    sref, name);
     } else if (lookup_mode == KLC_LOOKUP_SEND) {
         formac(out, "((%@) pym_send) (", cast);
     } else if (lookup_mode == KLC_LOOKUP_DIRECT) {
         formac(out,
-               "((%@) ((struct pym_instance *) %@)->%@->mdt->b[%@.sel_id / "
+               "((%@) ((struct pym_instance *) %@)->%s->mdt->b[%@.sel_id / "
                "PYM_BUCKET_SIZE]->m[%@.sel_id "
                "%% PYM_BUCKET_SIZE]) (",
                cast, recv, "isa", name, name);
     } else {
-        formac(out, "((%@) (pym_lookup (%@ %@, &%@))) (", cast, "(struct pym_instance *)", recv,
+        formac(out, "((%@) (pym_lookup (%s %@, &%@))) (", cast, "(struct pym_instance *)", recv,
                name);
     }
     formac(out, "%@, &%@", recv, name);

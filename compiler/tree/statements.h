@@ -36,7 +36,9 @@ public:
 
     KLCTop* container() const { return container_; }
     KLCCompound* containerBlock() const;
-    KLCTop* value() override { return value_; }
+    // Once lowered, the block's value is its result variable, which
+    // outlives the block.
+    KLCTop* value() override { return result_ ? result_.get() : value_.get(); }
     void setValue(KLCTop* value) { value_.set(this, value); }
     KLCTop* resultVariable() const { return result_; }
     ZSVector* statements() const { return stats_; }
