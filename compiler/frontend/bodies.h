@@ -1,28 +1,19 @@
-// The builders the grammar's rules of method bodies call: blocks, local
-// variables, control statements, returns, assignments, invocations,
-// operators, casts, tuples and the condition-handling forms. Each takes and
-// answers tree nodes; null stands for "nothing built".
+// The builders the grammar's rules of method bodies call beside the tree's
+// construction helpers: methods, blocks, local variables, returns, control
+// statements, names, tuples and the condition-handling forms. Each takes and
+// answers tree nodes; null stands for "nothing built" and passes through.
 #pragma once
 
 #include <cstdint>
 
-class ZSObject;
+#include "compiler/tree/construction.h"
+
 class ZSCons;
-class ZSString;
-class KLCTop;
-class KLCType;
-class KLCMeta;
 class KLCMethod;
 
-// --- Qualifiers and names ----------------------------------------------------
-uint32_t drop_inapplicable_qualifiers(uint32_t given, uint32_t allowed);
-ZSString* qualifier_name(uint32_t bits);
-ZSString* getter_name(ZSString* variable);
-ZSString* setter_name(ZSString* variable);
-
 // --- Methods -----------------------------------------------------------------
-// A method with a body (one bare name, or a list of (part . (argument .
-// default))), null when a part is missing.
+// A method written in the language (one bare name, or a list of (part .
+// (argument . default))); null when an argument could not be declared.
 KLCMethod* fe_new_method(ZSString* name, ZSCons* parts, KLCType* returnType);
 void fe_set_return_variables(KLCMethod* method, KLCTop* names);
 void fe_set_condition(KLCMethod* method, bool pre, KLCTop* condition);
@@ -34,11 +25,11 @@ void fe_end_body(KLCMethod* method);
 void fe_compile_method(KLCMethod* method);
 
 // --- Blocks and statements ---------------------------------------------------
-KLCTop* elaborate_statement(KLCTop* expr);
-void add_statement(KLCTop* node);
 KLCTop* push_compound();
 KLCTop* pop_compound();
+// A completed statement becomes its block's value.
 void fe_statement_done(KLCTop* value);
+void declare_local_with_init(KLCTop* variable, KLCType* type, KLCTop* value);
 KLCTop* declare_local_variable(ZSString* name, KLCType* type, KLCTop* value);
 KLCTop* make_return(int kind, KLCTop* value);
 
@@ -49,18 +40,15 @@ void fe_conditional_part(KLCTop* conditional, int which, KLCTop* part);
 KLCTop* fe_new_loop();
 void fe_loop_condition(KLCTop* loop, KLCTop* condition, bool atEnd);
 void fe_loop_end(KLCTop* loop);
-// The loop's container made current again; answers it.
+// The block's container made current again; answers it.
 KLCTop* fe_leave_block(KLCTop* block);
 void fe_set_block_value(KLCTop* block, KLCTop* value);
 KLCTop* fe_jump(bool isBreak, KLCTop* value);
 
 // --- Expressions -------------------------------------------------------------
 KLCTop* fe_assignment(KLCTop* lhs, KLCTop* rhs);
+// lhs op= rhs; a null rhs is the number 1 (++ and --).
 KLCTop* fe_modify(KLCTop* lhs, KLCTop* rhs, int op, bool post);
-KLCTop* make_invocation(KLCTop* receiver, ZSObject* parts, bool super, KLCMeta* confined);
-KLCTop* make_one_part_invocation(KLCTop* receiver, ZSString* part, KLCTop* argument);
-KLCTop* make_unary_operator_invocation(int op, KLCTop* operand);
-KLCTop* make_binary_operator_invocation(int op, KLCTop* lhs, KLCTop* rhs);
 KLCTop* fe_old(KLCTop* expr);
 KLCTop* fe_ite(KLCTop* condition, KLCTop* thenPart, KLCTop* elsePart);
 KLCTop* fe_cast(KLCTop* expr, KLCType* type);
@@ -73,7 +61,7 @@ KLCTop* fe_identifier(ZSString* name);
 KLCTop* fe_tuple(KLCTop* first);
 KLCTop* fe_tuple_append(KLCTop* tuple, KLCTop* element);
 KLCTop* fe_tuple_value(KLCTop* tuple);
-// A tuple of names or arguments (a method's return-value names).
+// A tuple of names (arguments or return values).
 KLCTop* fe_name_tuple(ZSCons* names);
 
 // --- Condition handling ---------------------------------------------------------

@@ -3,10 +3,14 @@
 // method declarations and definitions.
 #include "compiler/frontend/bodies.h"
 #include "compiler/frontend/frontend.h"
+#include "compiler/tree/assignments.h"
 #include "compiler/tree/extensions.h"
 #include "compiler/tree/helpers.h"
 #include "compiler/tree/metas.h"
+#include "compiler/tree/methods.h"
 #include "compiler/tree/signatures.h"
+#include "compiler/tree/statements.h"
+#include "compiler/tree/tuples.h"
 #include "compiler/tree/types.h"
 #include "compiler/tree/variables.h"
 #include "foundation/ZSCons.h"
@@ -94,7 +98,8 @@ void begin_extension_scope(VNKMeta* meta, ZSString* name, bool classSide, ZSObje
             if (foreign || cls->foreign()) error("foreign instances are not possible");
             if (!known(cls))
                 error("declaration of %@ should preceed %@ of %@", describe(meta->itsClass()),
-                      implementation ? "definition" : "declaration", describe(meta));
+                      ZSString::stringWithCString(implementation ? "definition" : "declaration"),
+                      describe(meta));
         } else if (foreign && !companion->declaredp()) {
             if (implementation) {
                 error("implementation of foreign class meaningless");
@@ -301,19 +306,36 @@ namespace {
 // argument "value" of it, void) of a variable.
 KLCMethod* accessor(ZSString* name, KLCType* type, bool setter) {
     KLCExtension* ext = klc_extension(current_extension);
-    if (!setter) return KLCMethod::methodWithExtension(ext, getter_name(name), type, false);
+    if (!setter) return KLCCustomMethod::methodWithExtension(ext, getter_name(name), type);
     KLCVariable* value = KLCVariable::variableWithName(unique_identifier("value"), type);
     ZSLocal<ZSCons> parts(
         ZSCons::cons(ZSCons::cons(setter_name(name), ZSCons::cons(value, nullptr)), nullptr));
-    return KLCMethod::methodWithExtension(ext, parts.get(), basic_types[KLC_VOID], false);
+    return KLCCustomMethod::methodWithExtension(ext, parts.get(), basic_types[KLC_VOID]);
 }
 
 // In an implementation whose interface was read, the accessor is defined
-// here (its body is the variable's read or store).
+// and compiled here: its body reads the variable into its return value, or
+// stores the argument into it.
 void define_accessor(ZSString* name, KLCType* type, bool setter) {
-    KLCMethod* m = define_method(accessor(name, type, setter));
-    KLCSaved<KLCMethod*> saved(current_method, m);
-    if (c_output && error_count + total_errors == 0) fe_compile_method(m);
+    KLCCustomMethod* m = zs_cast<KLCCustomMethod>(define_method(accessor(name, type, setter)));
+    if (!m) return;
+    KLCSaved<KLCMethod*> method(current_method, m);
+    KLCCompound* body = KLCCompound::compoundWithContainer(m);
+    m->setBody(body);
+    {
+        KLCSaved<KLCTop*> block(current_compound, body);
+        KLCTop* variable = klc_meta(current_meta)->searchEntityNamed(name, true, true, true, true);
+        if (!setter) {
+            ZSLocal<KLCTop> result(temporary_for_type(type, false));
+            elaborate_statement(KLCAssignment::assignmentWithLhs(result, variable));
+            m->setReturnValue(result);
+        } else {
+            KLCTop* value = body->searchVariableNamed(unique_identifier("value"));
+            elaborate_statement(
+                KLCAssignment::assignmentWithLhs(variable, KLCVarRef::referenceToVariable(value)));
+        }
+    }
+    if (c_output && error_count + total_errors == 0) m->compile();
 }
 
 void declare_accessor(ZSString* name, KLCType* type, bool setter, uint32_t qualifiers) {
@@ -321,7 +343,6 @@ void declare_accessor(ZSString* name, KLCType* type, bool setter, uint32_t quali
     if (qualifiers & KLC_REDECLARE) m->setRedo(KLC_REDECLARE);
     declare_method(m);
 }
-
 } // namespace
 
 void declare_object_variables(uint32_t qualifiers, KLCType* type, ZSCons* names, bool local) {
@@ -385,12 +406,28 @@ ZSCons* declare_argument(ZSObject* names, KLCType* type, KLCTop* defaultValue) {
     if (KLCTypeTuple* t = type->asTypeTuple())
         if (t->elementCount() == 1) type = t->elementAt(0);
     ZSString* name = zs_cast<ZSString>(names);
-    if (type->asTypeTuple()) {
-        if (name) error("attempt to declare `%@' with tuple type", name);
-        // A tuple of names needs tuple expressions, which the tree lacks.
-        return nullptr;
+    KLCTuple* tuple = zs_cast<KLCTuple>(names);
+    if (KLCTypeTuple* t = type->asTypeTuple()) {
+        if (name) {
+            error("attempt to declare `%@' with tuple type", name);
+            return nullptr;
+        }
+        ZSVector* elements = tuple->elements();
+        if (elements->length() != t->elementCount()) {
+            error("number of elements (%d) does not match type (%d)", elements->length(),
+                  t->elementCount());
+            return nullptr;
+        }
+        ZSLocal<ZSVector> arguments(ZSVector::vector());
+        for (int i = 0; i < elements->length(); ++i)
+            arguments->addElement(
+                KLCArgument::variableWithName(static_cast<ZSString*>(elements->_elementAtIndex(i)),
+                                              t->elementAt(i), argument_counter++));
+        KLCTuple* result = KLCTuple::tupleWithSequence(arguments);
+        result->setType(t);
+        return ZSCons::cons(result, defaultValue);
     }
-    if (!name) return nullptr;
+    if (!name) name = static_cast<ZSString*>(tuple->elements()->_elementAtIndex(0));
     KLCArgument* argument = KLCArgument::variableWithName(name, type, argument_counter++);
     return ZSCons::cons(argument, defaultValue);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "compiler/tree/context.h"
 
@@ -62,6 +63,11 @@ struct KLCParse {
     ZSObject* local_type = nullptr;
     // Above 0 inside a method body read for declarations: nothing is built.
     int skip_body = 0;
+    // The block comment or documentation block being skipped: where it
+    // began, its opening tag and (for C text) what it holds so far.
+    int block_line = 0;
+    std::string block_tag;
+    std::string block_text;
 };
 // The innermost active parse (null outside any).
 extern KLCParse* current_parse;

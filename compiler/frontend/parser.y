@@ -17,6 +17,7 @@
 #include "compiler/tree/helpers.h"
 #include "compiler/tree/literals.h"
 #include "compiler/tree/metas.h"
+#include "compiler/tree/operators.h"
 #include "compiler/tree/signatures.h"
 #include "compiler/tree/types.h"
 #include "foundation/ZSCons.h"
@@ -157,6 +158,9 @@ static void finish_method_header(uint32_t qualifiers, ZSObject* foreign, KLCMeth
 %precedence '['
 
 %initial-action {
+    // Every slot the collector may see holds an object or null.
+    *yyvsp = nullptr;
+    yylval = nullptr;
     ctx->value_bottom = &yyvs;
     ctx->value_top = &yyvsp;
     ctx->lookahead = &yylval;
@@ -174,12 +178,15 @@ file
 
 file_element
     : interface_head decl_list END
-        { end_extension_scope(false); }
+        { end_extension_scope(false); $$ = nullptr; }
       semicolon
     | implementation_head
-        { if (c_output) klc_extension(current_extension)->startCompile(); }
+        {
+            if (c_output) klc_extension(current_extension)->startCompile();
+            $$ = nullptr;
+        }
       def_list END
-        { end_extension_scope(true); }
+        { end_extension_scope(true); $$ = nullptr; }
       semicolon
     | C_LITERAL
         { if (c_output) node($1)->compileStatement(); }
@@ -190,17 +197,23 @@ file_element
 
 interface_head
     : INTERFACE foreign_opt qualifiers_opt side new_class_name extension_opt
-        { begin_extension_scope(vmeta($5), str($6), $4, $2, val($3), false); }
+        {
+            begin_extension_scope(vmeta($5), str($6), $4, $2, val($3), false);
+            $$ = nullptr;
+        }
       colon_super_list_opt
-        { add_implicit_supers(); }
+        { add_implicit_supers(); $$ = nullptr; }
       object_variables_opt
     ;
 
 implementation_head
     : IMPLEMENTATION foreign_opt qualifiers_opt side new_class_name extension_opt
-        { begin_extension_scope(vmeta($5), str($6), $4, $2, val($3), true); }
+        {
+            begin_extension_scope(vmeta($5), str($6), $4, $2, val($3), true);
+            $$ = nullptr;
+        }
       colon_super_list_opt
-        { add_implicit_supers(); }
+        { add_implicit_supers(); $$ = nullptr; }
       object_variables_opt
     ;
 
@@ -217,7 +230,10 @@ object_variables_opt
     : %empty
         { $$ = nullptr; }
     | '{'
-        { if (current_meta) klc_meta(current_meta)->setStatep(); }
+        {
+            if (current_meta) klc_meta(current_meta)->setStatep();
+            $$ = nullptr;
+        }
       object_variables '}'
     ;
 
@@ -364,6 +380,7 @@ method_def
             if (!c_output && m) declare_method(m);
             current_method = c_output ? m : nullptr;
             if (!c_output) ++ctx->skip_body;
+            $$ = nullptr;
         }
       method_body
         {
@@ -376,9 +393,9 @@ method_def
 /* qualifiers [extern] RETURN [(names)] NAME-PARTS [pre EXPR] [post EXPR] */
 
 shared_method_part
-    : { temporary_counter = 0; argument_counter = 2; }
+    : { temporary_counter = 0; argument_counter = 2; $$ = nullptr; }
       qualifiers_opt foreign_opt method_decl
-        { finish_method_header(val($2), $3, as<KLCMethod>($4)); }
+        { finish_method_header(val($2), $3, as<KLCMethod>($4)); $$ = nullptr; }
       pre_opt post_opt
         { $$ = current_method; }
     ;
@@ -523,7 +540,7 @@ method_body
 
 method_body_expression
     : '{'
-        { fe_begin_body(current_method); }
+        { fe_begin_body(current_method); $$ = nullptr; }
       top_expression_list '}'
         { fe_end_body(current_method); }
     ;
@@ -588,7 +605,7 @@ close_bracket
 
 compound
     : '{'
-        { push_compound(); }
+        { push_compound(); $$ = nullptr; }
       top_expression_list '}'
         { $$ = current_compound; pop_compound(); }
     ;
@@ -619,7 +636,7 @@ actual_top_expression
 
 top_expr
     : '{'
-        { push_compound(); }
+        { push_compound(); $$ = nullptr; }
       top_expression_list '}'
         { $$ = current_compound; pop_compound(); }
     | expr_sc
@@ -634,7 +651,7 @@ top_expr
 
 local_var
     : entity_type
-        { ctx->local_type = $1; }
+        { ctx->local_type = $1; $$ = nullptr; }
       local_var_decl_list
         { $$ = $3; }
     ;
@@ -658,9 +675,9 @@ if_stmt
     : IF
         { $$ = fe_new_conditional(); }
       tuple
-        { fe_conditional_part(node($2), 0, node($3)); }
+        { fe_conditional_part(node($2), 0, node($3)); $$ = nullptr; }
       top_expr
-        { fe_conditional_part(node($2), 1, node($5)); }
+        { fe_conditional_part(node($2), 1, node($5)); $$ = nullptr; }
       else_opt
         { fe_conditional_part(node($2), 2, node($7)); $$ = $2; }
     ;
@@ -688,7 +705,7 @@ while_stmt
     : WHILE
         { $$ = fe_new_loop(); }
       tuple
-        { fe_loop_condition(node($2), node($3), false); }
+        { fe_loop_condition(node($2), node($3), false); $$ = nullptr; }
       top_expression
         {
             fe_loop_end(node($2));
@@ -705,7 +722,7 @@ for_stmt
             $$ = fe_new_loop();
         }
       expr_opt semicolon
-        { fe_loop_condition(node($5), node($6), false); }
+        { fe_loop_condition(node($5), node($6), false); $$ = nullptr; }
       compounded_expr_opt ')' top_expression
         {
             fe_loop_end(node($5));
@@ -834,7 +851,7 @@ special_form
             $$ = $3;
         }
     | BIND
-        { fe_bind_start(); }
+        { fe_bind_start(); $$ = nullptr; }
       expr_sequence
         { $$ = fe_bind_handlers(list($3)); }
       expr %prec LOWEST
@@ -866,33 +883,33 @@ simple_expr
                      : KLCError::sharedError();
         }
     | '-' expr %prec UNARY_MINUS
-        { $$ = make_unary_operator_invocation(0, node($2)); }
+        { $$ = make_unary_operator_invocation(operator_names[0], node($2)); }
     | '~' expr
-        { $$ = make_unary_operator_invocation(1, node($2)); }
+        { $$ = make_unary_operator_invocation(operator_names[1], node($2)); }
     | '!' expr
-        { $$ = make_unary_operator_invocation(2, node($2)); }
+        { $$ = make_unary_operator_invocation(operator_names[2], node($2)); }
     | OLD expr
         { $$ = fe_old(node($2)); }
-    | expr '*' expr { $$ = make_binary_operator_invocation(3, node($1), node($3)); }
-    | expr '/' expr { $$ = make_binary_operator_invocation(4, node($1), node($3)); }
-    | expr '%' expr { $$ = make_binary_operator_invocation(5, node($1), node($3)); }
-    | expr '+' expr { $$ = make_binary_operator_invocation(6, node($1), node($3)); }
-    | expr '-' expr { $$ = make_binary_operator_invocation(7, node($1), node($3)); }
-    | expr SHL expr { $$ = make_binary_operator_invocation(8, node($1), node($3)); }
-    | expr SHR expr { $$ = make_binary_operator_invocation(9, node($1), node($3)); }
-    | expr LSR expr { $$ = make_binary_operator_invocation(10, node($1), node($3)); }
-    | expr '&' expr { $$ = make_binary_operator_invocation(11, node($1), node($3)); }
-    | expr '|' expr { $$ = make_binary_operator_invocation(12, node($1), node($3)); }
-    | expr '^' expr { $$ = make_binary_operator_invocation(13, node($1), node($3)); }
-    | expr '<' expr { $$ = make_binary_operator_invocation(14, node($1), node($3)); }
-    | expr LE expr { $$ = make_binary_operator_invocation(15, node($1), node($3)); }
-    | expr NE expr { $$ = make_binary_operator_invocation(16, node($1), node($3)); }
-    | expr EQ expr { $$ = make_binary_operator_invocation(17, node($1), node($3)); }
-    | expr GE expr { $$ = make_binary_operator_invocation(18, node($1), node($3)); }
-    | expr '>' expr { $$ = make_binary_operator_invocation(19, node($1), node($3)); }
-    | expr AND expr { $$ = make_binary_operator_invocation(20, node($1), node($3)); }
-    | expr OR expr { $$ = make_binary_operator_invocation(21, node($1), node($3)); }
-    | expr IMPLIES expr { $$ = make_binary_operator_invocation(22, node($1), node($3)); }
+    | expr '*' expr { $$ = make_binary_operator_invocation(operator_names[3], node($1), node($3)); }
+    | expr '/' expr { $$ = make_binary_operator_invocation(operator_names[4], node($1), node($3)); }
+    | expr '%' expr { $$ = make_binary_operator_invocation(operator_names[5], node($1), node($3)); }
+    | expr '+' expr { $$ = make_binary_operator_invocation(operator_names[6], node($1), node($3)); }
+    | expr '-' expr { $$ = make_binary_operator_invocation(operator_names[7], node($1), node($3)); }
+    | expr SHL expr { $$ = make_binary_operator_invocation(operator_names[8], node($1), node($3)); }
+    | expr SHR expr { $$ = make_binary_operator_invocation(operator_names[9], node($1), node($3)); }
+    | expr LSR expr { $$ = make_binary_operator_invocation(operator_names[10], node($1), node($3)); }
+    | expr '&' expr { $$ = make_binary_operator_invocation(operator_names[11], node($1), node($3)); }
+    | expr '|' expr { $$ = make_binary_operator_invocation(operator_names[12], node($1), node($3)); }
+    | expr '^' expr { $$ = make_binary_operator_invocation(operator_names[13], node($1), node($3)); }
+    | expr '<' expr { $$ = make_binary_operator_invocation(operator_names[14], node($1), node($3)); }
+    | expr LE expr { $$ = make_binary_operator_invocation(operator_names[15], node($1), node($3)); }
+    | expr NE expr { $$ = make_binary_operator_invocation(operator_names[16], node($1), node($3)); }
+    | expr EQ expr { $$ = make_binary_operator_invocation(operator_names[17], node($1), node($3)); }
+    | expr GE expr { $$ = make_binary_operator_invocation(operator_names[18], node($1), node($3)); }
+    | expr '>' expr { $$ = make_binary_operator_invocation(operator_names[19], node($1), node($3)); }
+    | expr AND expr { $$ = make_binary_operator_invocation(operator_names[20], node($1), node($3)); }
+    | expr OR expr { $$ = make_binary_operator_invocation(operator_names[21], node($1), node($3)); }
+    | expr IMPLIES expr { $$ = make_binary_operator_invocation(operator_names[22], node($1), node($3)); }
     | expr '?' expr ':' expr
         { $$ = fe_ite(node($1), node($3), node($5)); }
     | expr '?' expr error

@@ -1,0 +1,241 @@
+#include "compiler/tree/conditions.h"
+
+#include "compiler/tree/construction.h"
+#include "compiler/tree/helpers.h"
+#include "compiler/tree/metas.h"
+#include "compiler/tree/tuples.h"
+#include "compiler/tree/types.h"
+#include "compiler/tree/variables.h"
+#include "foundation/ZSCons.h"
+#include "foundation/ZSString.h"
+#include "foundation/ZSVector.h"
+#include "unitinfo/VNKSelector.h"
+#include "unitinfo/utilities.h"
+
+ZS_DEFINE_CLASS(KLCBind);
+ZS_DEFINE_CLASS(KLCCatch);
+ZS_DEFINE_CLASS(KLCUnwind);
+
+static KLCTop* node_at(ZSVector* v, int i) { return static_cast<KLCTop*>(v->_elementAtIndex(i)); }
+
+namespace {
+ZSCons* bind_handler_types = nullptr;
+ZSVector* catch_argument_types = nullptr;
+
+ZSCons* handler_types() {
+    if (!bind_handler_types) {
+        bind_handler_types = klc_list(
+            KLCTypeTuple::typeTupleWithElements({condition_class_type, any_reference_type}));
+        bind_handler_types->gcLock();
+    }
+    return bind_handler_types;
+}
+
+// The blocks around a catch, out to the function it is written in, keep
+// their locals in memory across the catch's setjmp.
+void mark_enclosing(KLCCompound* block) {
+    for (KLCCompound* b = block; b; b = b->containerBlock()) {
+        b->encloses_catch = 1;
+        if (b->nested_function) break;
+    }
+}
+} // namespace
+
+ZSVector* klc_catch_argument_types() { return vnk_locked(catch_argument_types, ZSVector::vector); }
+
+// --- Bind ------------------------------------------------------------------------------
+
+KLCBind* KLCBind::bindWithContainer(KLCTop* container) {
+    KLCBind* b = gcAlloc<KLCBind>();
+    b->initWithContainer(container);
+    b->handlers_.set(b, ZSVector::vector());
+    return b;
+}
+
+void KLCBind::setHandlers(ZSCons* list) {
+    handlers_.set(this, ZSVector::vector());
+    if (list && static_cast<ZSObject*>(list) == shared_error_expression) return;
+    if (!list) warning("no handlers in bind");
+    KLCMeta* here = klc_meta(current_meta);
+    for (ZSCons* c = list; c; c = static_cast<ZSCons*>(c->cdr.get())) {
+        KLCTop* handler = static_cast<KLCTop*>(c->car.get());
+        resolve_expression_type(handler, handler_types(), nullptr, here);
+        ZSVector* parts = handler->tupleElements();
+        if (!parts || parts->length() != 2) continue;
+        ZSLocal<KLCTop> cls(node_at(parts, 0)->elaborate());
+        // The handler's own statements go into the handler's function.
+        ZSLocal<KLCCompound> body(KLCCompound::compoundWithContainer(this));
+        body->nested_function = 1;
+        {
+            KLCSaved<KLCTop*> current(current_compound, body.get());
+            KLCTop* v = node_at(parts, 1)->elaborate();
+            add_statement(v);
+            body->setValue(v->value());
+        }
+        handlers_->addElement(ZSCons::cons(cls, body));
+    }
+}
+
+KLCTop* KLCBind::precompile() {
+    condition_type->precompile();
+    return KLCCompound::precompile();
+}
+
+void KLCBind::compileCondition(bool epilogue) {
+    if (epilogue) {
+        klc_emit("%@/* BEGIN END OF BIND  */", nl());
+        klc_emit("%@pym_unwind (&_bind_info->c);", nl());
+        klc_emit("%@/* FINISH END OF BIND  */", nl());
+        return;
+    }
+    int n = handlers_->length();
+    klc_emit("%@/* BEGIN START OF BIND  */", nl());
+    klc_emit("%@void *%@_handler (int _i, void *condition)%@{", nl(), nl(), nl());
+    ++indent_level;
+    klc_emit("%@switch (_i)%@{", nl(), nl());
+    ++indent_level;
+    for (int i = 0; i < n; ++i) {
+        --indent_level;
+        klc_emit("%@case %d:", nl(), i);
+        ++indent_level;
+        static_cast<KLCCompound*>(static_cast<ZSCons*>(handlers_->_elementAtIndex(i))->cdr.get())
+            ->compileReturningValue();
+    }
+    --indent_level;
+    klc_emit("%@default:", nl());
+    ++indent_level;
+    klc_emit("%@abort ();%@return 0;", nl(), nl());
+    --indent_level;
+    klc_emit("%@}", nl());
+    --indent_level;
+    klc_emit("%@}", nl());
+    // Space of the block's own: a bind in a loop does not grow the stack.
+    klc_emit("%@char _bind_space[sizeof (struct pym_bind) + %d * sizeof (void *)] __attribute__ "
+             "((aligned));",
+             nl(), n);
+    klc_emit("%@struct pym_bind *_bind_info = (struct pym_bind *) _bind_space;", nl());
+    klc_emit("%@_bind_info->c.kind = PYM_CONDITION_KIND_BIND;%@_bind_info->num = %d;%@_bind_info->"
+             "handler = _handler;",
+             nl(), nl(), n, nl());
+    for (int i = 0; i < n; ++i) {
+        KLCTop* cls =
+            static_cast<KLCTop*>(static_cast<ZSCons*>(handlers_->_elementAtIndex(i))->car.get());
+        cls->compile();
+        klc_emit("%@_bind_info->classes[%d] = %@;", nl(), i, cls->result());
+    }
+    klc_emit("%@pym_register (&_bind_info->c);", nl());
+    klc_emit("%@/* FINISH START OF BIND  */", nl());
+}
+
+void KLCBind::compileExit() { klc_emit("%@pym_unwind (&_bind_info->c);", nl()); }
+
+void KLCBind::gcReference() {
+    handlers_.mark();
+    Super::gcReference();
+}
+
+// --- Catch -------------------------------------------------------------------------------
+
+KLCCatch* KLCCatch::catchWithTag(KLCTop* tag, KLCTop* container) {
+    KLCCatch* c = gcAlloc<KLCCatch>();
+    c->initWithContainer(container);
+    c->tag_.set(c, tag);
+    return c;
+}
+
+ZSString* KLCCatch::valueLetters() {
+    KLCTop* r = result_;
+    KLCType* t = r && r != void_expression ? r->type() : nullptr;
+    return t && t != basic_types[KLC_VOID] ? t->frobnicatedName() : ZSString::stringWithCString("");
+}
+
+static int value_count(KLCTop* result) {
+    return result && result != void_expression ? result->flatElementCount() : 0;
+}
+
+KLCTop* KLCCatch::precompile() {
+    if (value_count(result_) > 1) error_at(this, "a catch cannot receive a tuple value");
+    VNKSelArgTypes* types = VNKSelArgTypes::argumentTypesWithString(valueLetters());
+    ZSVector* used = klc_catch_argument_types();
+    if (used->_indexOfElementIdenticalTo(types) < 0) used->addElement(types);
+    klc_emit("%@extern struct pymd_selector_args %@;", nl(), types->outputDefinitionName());
+    tag_.set(this, tag_->precompile());
+    mark_enclosing(containerBlock());
+    return KLCCompound::precompile();
+}
+
+void KLCCatch::compileCondition(bool epilogue) {
+    if (epilogue) {
+        klc_emit("%@/* BEGIN END OF CATCH  */", nl());
+        klc_emit("%@pym_unwind (&_catch_info->c);", nl());
+        --indent_level;
+        klc_emit("%@}", nl());
+        klc_emit("%@/* FINISH END OF CATCH  */", nl());
+        return;
+    }
+    int n = value_count(result_);
+    klc_emit("%@/* BEGIN START OF CATCH  */%@jmp_buf _catch_buf;%@if (!setjmp (_catch_buf))%@{",
+             nl(), nl(), nl(), nl());
+    ++indent_level;
+    klc_emit("%@char _catch_space[sizeof (struct pym_catch) + %d * sizeof (void *)] __attribute__ "
+             "((aligned));",
+             nl(), n);
+    klc_emit("%@struct pym_catch *_catch_info = (struct pym_catch *) _catch_space;", nl());
+    klc_emit("%@_catch_info->c.kind = PYM_CONDITION_KIND_CATCH;", nl());
+    tag_->compile();
+    klc_emit("%@_catch_info->tag = %@;", nl(), tag_->result());
+    klc_emit("%@_catch_info->jmp = &_catch_buf;", nl());
+    klc_emit("%@_catch_info->value_desc = &%@;", nl(),
+             VNKSelArgTypes::argumentTypesWithString(valueLetters())->outputDefinitionName());
+    if (n == 1) klc_emit("%@_catch_info->values[0] = &%@;", nl(), result_->outputReference());
+    klc_emit("%@pym_register (&_catch_info->c);", nl());
+    klc_emit("%@/* FINISH START OF CATCH  */", nl());
+}
+
+void KLCCatch::compileExit() { klc_emit("%@pym_unwind (&_catch_info->c);", nl()); }
+
+void KLCCatch::gcReference() {
+    tag_.mark();
+    Super::gcReference();
+}
+
+// --- Unwind ---------------------------------------------------------------------------------
+
+KLCUnwind* KLCUnwind::unwindWithProtection(KLCCompound* protection, KLCTop* container) {
+    KLCUnwind* u = gcAlloc<KLCUnwind>();
+    u->initWithContainer(container);
+    u->protection_.set(u, protection);
+    if (protection) protection->nested_function = 1;
+    return u;
+}
+
+KLCTop* KLCUnwind::precompile() { return KLCCompound::precompile(); }
+
+void KLCUnwind::compileCondition(bool epilogue) {
+    if (epilogue) {
+        klc_emit("%@/* BEGIN END OF UNWIND  */", nl());
+        klc_emit("%@pym_unwind (&_unwind_info.c);", nl());
+        klc_emit("%@_unwind ();", nl());
+        klc_emit("%@/* FINISH END OF UNWIND  */", nl());
+        return;
+    }
+    klc_emit("%@/* BEGIN START OF UNWIND  */", nl());
+    klc_emit("%@void%@_unwind (void)%@{", nl(), nl(), nl());
+    ++indent_level;
+    if (protection_) protection_->compile();
+    --indent_level;
+    klc_emit("%@}%@struct pym_unwind _unwind_info;", nl(), nl());
+    klc_emit("%@_unwind_info.c.kind = PYM_CONDITION_KIND_UNWIND;", nl());
+    klc_emit("%@_unwind_info.protect = _unwind;", nl());
+    klc_emit("%@pym_register (&_unwind_info.c);", nl());
+    klc_emit("%@/* FINISH START OF UNWIND  */", nl());
+}
+
+void KLCUnwind::compileExit() {
+    klc_emit("%@pym_unwind (&_unwind_info.c);%@_unwind ();", nl(), nl());
+}
+
+void KLCUnwind::gcReference() {
+    protection_.mark();
+    Super::gcReference();
+}
