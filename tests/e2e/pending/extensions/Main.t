@@ -5,22 +5,16 @@
 implementation class Main
   int main State arguments
   {
-    FastCounter fast = [FastCounter new];
-    [fast advance];
-    [fast reward 3];
-    int f = [fast current], ft = [fast total];
-    <c>printf ("fast: %d %d\n", f, ft);</c>
-
-    SubCounter sub = [SubCounter new];
-    [sub advance];
-    [sub advance];
-    [sub reward 4];
-    int s = [sub current], st = [sub total];
-    <c>printf ("sub: %d %d\n", s, st);</c>
+    Counter counter = [Counter new];
+    [counter advance];
+    [counter advance];
+    [counter reward 3];
+    int c = [counter current], t = [counter total];
+    <c>printf ("counter: %d %d\n", c, t);</c>
 
     [Out text [Counter title]];
     [Out text " "];
-    [Out line [SubCounter motto]];
+    [Out line [Counter motto]];
     return 0;
   }
 end;

@@ -6,7 +6,6 @@ interface class Pair : Object
   (int, int) divmod int a by int b;
   (int, int) (q, r) split int a by int b;
   (int, long) (small, big) widen int x;
-  int add (int, int) (x, y);
   int next;
 end;
 

@@ -21,11 +21,6 @@ implementation class Pair
     big = long (x) * 1000000000l;
   }
 
-  int add (int, int) (x, y)
-  {
-    return x + y;
-  }
-
   int next
   {
     counter++;
@@ -48,9 +43,6 @@ implementation class Pair
     long l;
     (s, l) = [Pair widen 5];
     <c>printf ("widen: %d %lld\n", s, l);</c>
-
-    int total = [Pair add (2, 3)];
-    <c>printf ("add: %d\n", total);</c>
 
     (q, r) = ([Pair next], [Pair next]);
     <c>printf ("order: %d %d\n", q, r);</c>

@@ -1,0 +1,7 @@
+interface class Pair : Object
+  int main State arguments;
+  int add (int, int) (x, y);
+end;
+
+interface instance Pair
+end;
