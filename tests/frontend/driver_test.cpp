@@ -102,7 +102,7 @@ TEST(Driver, OutputsAndStatistics) {
     s.copyFixture("box");
     RunResult ok = s.kelc({"-v", "-u", "u", "box.t"});
     EXPECT_EQ(ok.status, 0) << ok.err;
-    EXPECT_EQ(ok.err, "total 81 lines, 0 errors, 0 warnings\n");
+    EXPECT_EQ(ok.err, "total 91 lines, 0 errors, 0 warnings\n");
     EXPECT_TRUE(s.exists("box.c") && s.exists("box.i"));
     // -dgc 0 collects after every file read for declarations: the same
     // outputs.

@@ -57,8 +57,7 @@ ScanResult scan(const std::string& text) {
     return r;
 }
 
-namespace {
-std::string quote(const std::string& s) {
+std::string shell_quote(const std::string& s) {
     std::string q = "'";
     for (char c : s)
         if (c == '\'')
@@ -67,6 +66,9 @@ std::string quote(const std::string& s) {
             q += c;
     return q + "'";
 }
+
+namespace {
+std::string quote(const std::string& s) { return shell_quote(s); }
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -100,6 +102,19 @@ RunResult Scratch::kelc(const std::vector<std::string>& args, bool noBase) const
     for (auto& a : args)
         cmd += " " + quote(a);
     cmd += " >" + quote(path(".out")) + " 2>" + quote(path(".err"));
+    RunResult r;
+    int s = std::system(cmd.c_str());
+    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
+    r.out = read(".out");
+    r.err = read(".err");
+    fs::remove(path(".out"));
+    fs::remove(path(".err"));
+    return r;
+}
+
+RunResult Scratch::shell(const std::string& command) const {
+    std::string cmd = "cd " + quote(dir_) + " && (" + command + ") >" + quote(path(".out")) +
+                      " 2>" + quote(path(".err"));
     RunResult r;
     int s = std::system(cmd.c_str());
     r.status = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);

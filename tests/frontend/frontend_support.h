@@ -40,6 +40,8 @@ public:
     // kelc with the arguments (each shell-quoted), run in the directory;
     // "-I LIB" with the base unit is put first unless noBase.
     RunResult kelc(const std::vector<std::string>& args, bool noBase = false) const;
+    // A shell command run in the directory.
+    RunResult shell(const std::string& command) const;
     // gcc -fsyntax-only on the C file against the stand-in run-time header
     // and the given definition text; answers gcc's messages ("" when clean).
     std::string syntaxCheck(const std::string& cFile, const std::string& definitions) const;
@@ -49,3 +51,5 @@ private:
 };
 
 std::string kal_lib_dir();
+// The path quoted for the shell.
+std::string shell_quote(const std::string& s);

@@ -216,3 +216,49 @@ TEST(Grammar, SupersAndRedeclarations) {
         << loud.err;
     EXPECT_NE(loud.err.find("y.j:3: previous declaration was here\n"), std::string::npos);
 }
+
+TEST(Grammar, MethodBodies) {
+    auto body = [](const char* name, const char* statements, const char* diagnostics) {
+        static std::string interface, implementation;
+        interface = "interface class X : State end;\ninterface instance X\n  void f;\nend;\n";
+        implementation = std::string("implementation class X end;\nimplementation instance X\n"
+                                     "  void f\n  {\n") +
+                         statements + "\n  }\nend;\n";
+        check({name, interface.c_str(), implementation.c_str(), diagnostics});
+    };
+    const char* at = "DIR/x.t: in main extension of instance u.X:\nDIR/x.t:";
+    struct Row {
+        const char* name;
+        const char* statements;
+        std::string diagnostics;
+    };
+    const Row rows[] = {
+        {"empty statement", "    ;", std::string(at) + "5: warning: empty expression\n"},
+        {"undeclared name, reported once", "    zz;\n    zz;",
+         std::string(at) + "5: undeclared variable `zz'\nDIR/x.t:5: inventing `instance "
+                           "_builtin_.Top zz'\n"},
+        {"selector from a string", "    selector s = selector (\"v_f\");",
+         std::string(at) + "5: warning: obsolete selector syntax\n"},
+        {"selector literal", "    selector s = selector (void f);", ""},
+        {"cast of a selector literal", "    int s = int (void f);",
+         std::string(at) + "5: invalid cast\n"},
+        {"cast of super", "    int s = int (super);",
+         std::string(at) + "5: cast of super not allowed\n"},
+        {"value of a void method", "    = 1;",
+         std::string(at) + "5: warning: setting void return value has no effect\n"},
+        {"two catch tags", "    catch (self; self) 1;",
+         std::string(at) + "5: too many elements in catch tag\n"},
+        // Each error is recovered at a statement's semicolon, which the
+        // grammar then also takes for empty statements.
+        {"two syntax errors in a body",
+         "    int a;\n    a = 1 +;\n    a = 2;\n    a = * 3;\n    a = 4;",
+         std::string(at) +
+             "6: parse error at `;' (parse error)\nDIR/x.t:6: `;' expected\n"
+             "DIR/x.t:6: warning: empty expression\nDIR/x.t:6: warning: empty expression\n"
+             "DIR/x.t:8: parse error at `*' (parse error)\nDIR/x.t:8: `;' expected\n"
+             "DIR/x.t:8: warning: empty expression\nDIR/x.t:8: `;' expected\n"
+             "DIR/x.t:8: warning: empty expression\n"},
+    };
+    for (const Row& r : rows)
+        body(r.name, r.statements, r.diagnostics.c_str());
+}
