@@ -3,7 +3,7 @@ BUILD ?= build
 SAN_BUILD ?= build-san
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 
-.PHONY: all setup configure build demo demo-program check check-san bench clean
+.PHONY: all setup configure build demo demo-units check check-san bench clean
 
 all: build
 
@@ -18,12 +18,13 @@ configure: $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
-	$(BUILD)/bin/kal-demo examples/shapes lib/kal
-
 # The example kal program compiled, resolved, linked and run, step by step.
-demo-program: build
+demo: build
 	scripts/demo-program.sh $(BUILD)
+
+# The classes of an example unit with their generated C names.
+demo-units: build
+	$(BUILD)/bin/kal-demo examples/shapes lib/kal
 
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

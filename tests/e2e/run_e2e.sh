@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds one kal program in one variant and runs it: every source file of the
-# base unit, of the support unit kit and of the program's units through kelc,
+# base unit, of the support unit kit (when a unit of the program uses it) and
+# of the program's units through kelc,
 # the main unit through zv, the C through gcc with the run-time library, then
 # the program, whose standard output and exit status must be those expected.
 #
@@ -19,8 +20,9 @@
 # Variants: default (lookup through pym_lookup, super lookup; also checks that
 # kelc -dgc 0 writes the same C), direct (-flookup-direct -fsuper-direct),
 # send (-flookup-send -fsuper-direct), readable (-freadable-c), nochecks
-# (-fno-checks), dynamic (the definitions of zv without -static, with -y and,
-# after kelc -1, with -1, each compiled but not run).
+# (-fno-checks), dynamic (the definitions of zv without -static, with -y into
+# kit or, without it, kal, and, after kelc -1, with -1 for each unit, each
+# compiled but not run).
 set -u
 
 if [ $# -ne 9 ] && [ $# -ne 10 ]; then
@@ -62,8 +64,16 @@ program_units() {
   echo "$main"
 }
 
-# Copies the three directories into ROOT and compiles every source file of
-# every unit with the kelc options given.
+[ -f "$program/$main.u" ] || fail "no unit file $main.u in $program"
+
+# The directories of the units, in the work directory: the base unit, kit
+# when the program uses it, the program.
+dirs=(kal)
+grep -Eq '^[[:space:]]*uses[^;]*\<kit\>' "$program"/*.u && dirs+=(kit)
+dirs+=("$main")
+
+# Copies the directories into ROOT and compiles every source file of every
+# unit with the kelc options given.
 build_units() {
   local root=$1
   shift
@@ -76,9 +86,11 @@ build_units() {
   for f in $(unit_files "$root/kal/kal.u"); do
     step "$root/kal" "$kelc" "$@" -u kal "$f"
   done
-  for f in $(unit_files "$root/kit/kit.u"); do
-    step "$root/kit" "$kelc" "$@" -I "$root" -u kit "$f"
-  done
+  if [ "${dirs[1]}" = kit ]; then
+    for f in $(unit_files "$root/kit/kit.u"); do
+      step "$root/kit" "$kelc" "$@" -I "$root" -u kit "$f"
+    done
+  fi
   for u in $(program_units "$root/$main"); do
     for f in $(unit_files "$root/$main/$u.u"); do
       step "$root/$main" "$kelc" "$@" -I "$root" -u "$u" "$f"
@@ -89,7 +101,7 @@ build_units() {
 # Every C file that kelc wrote under ROOT.
 compiled_files() {
   local dir f
-  for dir in kal kit "$main"; do
+  for dir in "${dirs[@]}"; do
     for f in "$1/$dir"/*.c; do
       case $f in *-r.c) ;; *) echo "$f" ;; esac
     done
@@ -124,7 +136,7 @@ run_program() {
 # kelc -dgc 0 writes the same C as kelc without it.
 check_dgc() {
   local root=$1 dir u f c
-  for dir in kal kit "$main"; do
+  for dir in "${dirs[@]}"; do
     for u in "$root/$dir"/*.u; do
       u=$(basename "$u" .u)
       for f in $(unit_files "$root/$dir/$u.u"); do
@@ -143,7 +155,7 @@ check_dynamic() {
   mkdir -p "$root/dynamic" "$root/app"
   step "$root/dynamic" "$zv" -I "$root/$main:$root" "$main"
   step "$root/dynamic" gcc "${cflags[@]}" -c "$main-r.c"
-  step "$root/app" "$zv" -I "$root/$main:$root" -y kit "$main"
+  step "$root/app" "$zv" -I "$root/$main:$root" -y "${dirs[-2]}" "$main"
   step "$root/app" gcc "${cflags[@]}" -c "$main-r.c"
   # One unit at a time: every unit's C and definitions with -1, each unit's
   # definitions in a directory of its name, as the using units include them.
@@ -153,7 +165,7 @@ check_dynamic() {
   for f in "${sources[@]}"; do
     step "$(dirname "$f")" gcc "${cflags[@]}" -c "$f" -o "$f.o"
   done
-  for u in kal kit $(program_units "$single/$main"); do
+  for u in "${dirs[@]:0:${#dirs[@]}-1}" $(program_units "$single/$main"); do
     mkdir -p "$single/defs/$u"
     step "$single/defs/$u" "$zv" -1 -I "$single/$main:$single" "$u"
     step "$single/defs/$u" gcc "${cflags[@]}" -I "$single/defs" -c "$u-r.c"

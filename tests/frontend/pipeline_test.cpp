@@ -14,12 +14,14 @@ const std::string kelc = shell_quote(KAL_KELC);
 const std::string gcc_flags = "gcc -std=gnu17 -fcommon -fno-strict-aliasing -I " +
                               shell_quote(std::string(KAL_SOURCE_DIR) + "/runtime");
 
-// The base unit with implementations of its classes, in DIR/kal.
+// The base unit with implementations of its classes, in DIR/kal: those of
+// the fixture take the place of lib/kal's own.
 void make_base_unit(const Scratch& s) {
     fs::create_directory(s.path("kal"));
     for (const char* from : {"/lib/kal", "/tests/frontend/fixtures/base"})
         for (auto& e : fs::directory_iterator(std::string(KAL_SOURCE_DIR) + from))
-            fs::copy_file(e.path(), fs::path(s.path("kal")) / e.path().filename());
+            fs::copy_file(e.path(), fs::path(s.path("kal")) / e.path().filename(),
+                          fs::copy_options::overwrite_existing);
 }
 
 void copy_fixture_to(const Scratch& s, const std::string& fixture, const std::string& dir) {
