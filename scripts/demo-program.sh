@@ -2,14 +2,17 @@
 # Builds and runs the example kal program examples/tally (two units, one
 # using the other, on the base unit lib/kal), printing each command: kelc on
 # every source file, zv -static on the main unit, gcc on the C with the
-# run-time library, then the program.  Works in BUILD/demo-program.
-#   scripts/demo-program.sh [BUILD]
+# run-time library, then the program.  Works in BUILD/demo-program.  CFLAGS
+# are further gcc options, as one word (those the run-time library was built
+# with, such as the sanitizers').
+#   scripts/demo-program.sh [BUILD [CFLAGS]]
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-build}" && pwd)
 work=$build/demo-program
 kelc=$build/bin/kelc
 zv=$build/bin/zv
+cflags=${2:-}
 
 run() {
   echo "  \$ $*"
@@ -30,7 +33,8 @@ cd "$work/tally"
 run "$kelc" -I .. -u counting Counter.t
 run "$kelc" -I .. -u tally Tally.t
 run "$zv" -static -I .. tally
-run gcc -std=gnu17 -fcommon -fno-strict-aliasing -I "$top/runtime" -o tally \
+# shellcheck disable=SC2086
+run gcc -std=gnu17 -fcommon -fno-strict-aliasing $cflags -I "$top/runtime" -o tally \
   ../kal/State.c ../kal/ByteString.c ../kal/All.c ../kal/Condition.c ../kal/ConditionClass.c \
   ../kal/Runtime.c Counter.c Tally.c tally-r.c "$build/libkalrt.a" -Wl,-z,execstack
 run ./tally

@@ -165,11 +165,15 @@ check_dynamic() {
   for f in "${sources[@]}"; do
     step "$(dirname "$f")" gcc "${cflags[@]}" -c "$f" -o "$f.o"
   done
+  local objects=("${sources[@]/%/.o}")
   for u in "${dirs[@]:0:${#dirs[@]}-1}" $(program_units "$single/$main"); do
     mkdir -p "$single/defs/$u"
     step "$single/defs/$u" "$zv" -1 -I "$single/$main:$single" "$u"
     step "$single/defs/$u" gcc "${cflags[@]}" -I "$single/defs" -c "$u-r.c"
+    objects+=("$single/defs/$u/$u-r.o")
   done
+  # No unit's C or definitions define what another's do.
+  step "$single" gcc -r -nostdlib "${objects[@]}" -o units.o
 }
 
 mkdir -p "$work"

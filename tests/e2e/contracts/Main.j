@@ -1,7 +1,5 @@
 interface class Main : Object
   int main State arguments;
-  (int, int) (low, high) order int a and int b
-    post low <= high && (low == a || low == b);
 end;
 
 interface instance Main

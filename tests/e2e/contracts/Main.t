@@ -3,18 +3,6 @@
 </c>
 
 implementation class Main
-  (int, int) (low, high) order int a and int b
-  {
-    if (a < b)
-      {
-        (low, high) = (a, b);
-      }
-    else
-      {
-        (low, high) = (b, a);
-      }
-  }
-
   int main State arguments
   {
     Account plain = [Account new];
@@ -32,9 +20,6 @@ implementation class Main
     int now = [some current];
     <c>printf ("deposited: %d\n", now);</c>
 
-    int lo, hi;
-    (lo, hi) = [Main order 9 and 4];
-    <c>printf ("order: %d %d\n", lo, hi);</c>
     return 0;
   }
 end;

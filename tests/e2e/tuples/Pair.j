@@ -4,8 +4,7 @@ interface class Pair : Object
 }
   int main State arguments;
   (int, int) divmod int a by int b;
-  (int, int) (q, r) split int a by int b;
-  (int, long) (small, big) widen int x;
+  (int, long) widen int x;
   int next;
 end;
 

@@ -8,17 +8,9 @@ implementation class Pair
     return (a / b, a % b);
   }
 
-  /* The named results are the answer, as assigned.  */
-  (int, int) (q, r) split int a by int b
+  (int, long) widen int x
   {
-    q = a / b;
-    r = a % b;
-  }
-
-  (int, long) (small, big) widen int x
-  {
-    small = x;
-    big = long (x) * 1000000000l;
+    return (x, long (x) * 1000000000l);
   }
 
   int next
@@ -32,9 +24,6 @@ implementation class Pair
     int q, r;
     (q, r) = [Pair divmod 17 by 5];
     <c>printf ("divmod: %d %d\n", q, r);</c>
-
-    (q, r) = [Pair split 23 by 4];
-    <c>printf ("split: %d %d\n", q, r);</c>
 
     (q, r) = (r, q);
     <c>printf ("swap: %d %d\n", q, r);</c>

@@ -1,0 +1,7 @@
+interface class Base : Object
+end;
+
+interface instance Base
+  int value;
+  int twice;
+end;

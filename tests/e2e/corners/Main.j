@@ -1,0 +1,8 @@
+interface class Main : Base
+  int main State arguments;
+end;
+
+interface instance Main
+  redefine int value;
+  int confined;
+end;
