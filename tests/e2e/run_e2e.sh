@@ -19,7 +19,9 @@
 #
 # Variants: default (lookup through pym_lookup, super lookup; also checks that
 # kelc -dgc 0 writes the same C), direct (-flookup-direct -fsuper-direct),
-# send (-flookup-send -fsuper-direct), readable (-freadable-c), nochecks
+# send (-flookup-send -fsuper-direct), readable (-freadable-c), checked
+# (-fcheck-extension-address: every variable's extension found through the
+# run-time's checked lookup; with -fatomic-gc, plain stores), nochecks
 # (-fno-checks), dynamic (the definitions of zv without -static, with -y into
 # kit or, without it, kal, and, after kelc -1, with -1 for each unit, each
 # compiled but not run).
@@ -183,6 +185,7 @@ case $variant in
   direct) build_units "$root" -flookup-direct -fsuper-direct && run_program "$root" "" ;;
   send) build_units "$root" -flookup-send -fsuper-direct && run_program "$root" "" ;;
   readable) build_units "$root" -freadable-c && run_program "$root" "" ;;
+  checked) build_units "$root" -fcheck-extension-address -fatomic-gc && run_program "$root" "" ;;
   nochecks) build_units "$root" -fno-checks && run_program "$root" -nochecks ;;
   dynamic) build_units "$root" && check_dynamic "$root" ;;
   *) fail "unknown variant" ;;

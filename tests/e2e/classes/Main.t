@@ -31,6 +31,24 @@ implementation class Main
     int doubled = [q twiceSide];
     <c>printf ("twice: %d\n", doubled);</c>
 
+    [s setNeighbour c];
+    int near = [s neighbourArea];
+    Shape latest = [Shape latest];
+    int a6 = [latest area];
+    latest = [Square latest];
+    int a7 = [latest area];
+    latest = [Cube latest];
+    int a8 = [latest area];
+    <c>printf ("objects: %d; each class's last: %d %d %d\n", near, a6, a7, a8);</c>
+
+    Shape other = [Shape make 5];
+    latest = [Shape latest];
+    int before = [latest twiceSide];
+    [s promote];
+    latest = [Shape latest];
+    int after = [latest twiceSide];
+    <c>printf ("promoted: %d %d\n", before, after);</c>
+
     [Out line [Shape kind]];
     [Out line [Square kind]];
     [Out line [Cube kind]];

@@ -1,8 +1,10 @@
 interface class Shape : Object
 {
   static int made;
+  Shape last;
 }
   instance (id) make int s;
+  Shape latest;
   int count;
   int twice int x;
   ByteString kind;
@@ -12,9 +14,13 @@ interface instance Shape : instance (Printable)
 {
   protected int side;
   public mutable int color;
+  Shape neighbour;
 }
   redefine ByteString name;
   redefine int area;
   void setSide int s;
   int twiceSide;
+  void setNeighbour Shape s;
+  void promote;
+  int neighbourArea;
 end;

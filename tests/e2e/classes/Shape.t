@@ -5,7 +5,15 @@ implementation class Shape
     instance (id) shape = [self new];
     [shape setSide s];
     made++;
+    last = shape;
     return shape;
+  }
+
+  /* The last shape made by this class, kept in a variable of its class
+     object.  */
+  Shape latest
+  {
+    return last;
   }
 
   int count
@@ -28,6 +36,7 @@ implementation instance Shape
 {
   protected int side;
   public mutable int color;
+  Shape neighbour;
 }
   redefine ByteString name
   {
@@ -48,5 +57,21 @@ implementation instance Shape
   int twiceSide
   {
     return twice (side);
+  }
+
+  void setNeighbour Shape s
+  {
+    neighbour = s;
+  }
+
+  /* Becomes the last shape of its class.  */
+  void promote
+  {
+    last = self;
+  }
+
+  int neighbourArea
+  {
+    return [neighbour area];
   }
 end;
