@@ -34,19 +34,6 @@ bool contains(const std::string& s, const std::string& part) {
     return s.find(part) != std::string::npos;
 }
 
-// The text without the lines that hold the compile date or the build.
-std::string without_dates(const std::string& text) {
-    std::string out, line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        line += text[i];
-        if (text[i] == '\n' || i + 1 == text.size()) {
-            if (!contains(line, "compile-date") && !contains(line, "version \"")) out += line;
-            line.clear();
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 TEST(Driver, UsageAndVersion) {

@@ -29,21 +29,6 @@ void copy_fixture_to(const Scratch& s, const std::string& fixture, const std::st
         fs::copy_file(e.path(), fs::path(s.path(dir)) / e.path().filename());
 }
 
-// Everything but the lines that name the date or the build.
-std::string without_dates(const std::string& text) {
-    std::string out, line;
-    for (char c : text) {
-        line += c;
-        if (c == '\n') {
-            if (line.find("compile-date") == std::string::npos &&
-                line.find("version \"") == std::string::npos)
-                out += line;
-            line.clear();
-        }
-    }
-    return out + line;
-}
-
 struct Source {
     const char* dir;
     const char* unit;
