@@ -75,6 +75,9 @@ TEST(Pipeline, EveryTestUnitCompilesAlikeWithCollections) {
 }
 
 TEST(Pipeline, ProgramRunsAsGrouped) {
+#ifndef KAL_RT_LINK
+#define KAL_RT_LINK ""
+#endif
 #ifndef KAL_RT_LIB
     GTEST_SKIP() << "the run-time library is built on x86-64 only";
 #else
@@ -89,7 +92,7 @@ TEST(Pipeline, ProgramRunsAsGrouped) {
     RunResult zv = s.shell("cd prec && " + shell_quote(KAL_ZV) + " -static -I ../kal prec");
     ASSERT_EQ(zv.status, 0) << zv.err;
     RunResult link = s.shell("cd prec && " + gcc_flags + " -w -o prog prec-r.c p.c ../kal/*.c " +
-                             shell_quote(KAL_RT_LIB) + " -Wl,-z,execstack");
+                             shell_quote(KAL_RT_LIB) + " -Wl,-z,execstack " + KAL_RT_LINK);
     ASSERT_EQ(link.status, 0) << link.err;
     RunResult run = s.shell("prec/prog");
     // a ^ b | c is a ^ (b | c); = is right-associative and its left side an
