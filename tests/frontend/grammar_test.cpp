@@ -262,3 +262,25 @@ TEST(Grammar, MethodBodies) {
     for (const Row& r : rows)
         body(r.name, r.statements, r.diagnostics.c_str());
 }
+
+TEST(Grammar, ClassReadFromItsImplementation) {
+    // Y has no interface file: it is read from y.t with the C output off,
+    // without a warning; its methods are declared and its bodies build
+    // nothing, so nothing is left unresolved.
+    Scratch s;
+    Case c = {"", "interface class X : State end;\ninterface instance X\n  int f Y y;\nend;\n",
+              "implementation class X end;\nimplementation instance X\n"
+              "  int f Y y { return [y g 2]; }\nend;\n",
+              ""};
+    compile(s, c);
+    std::remove(s.path("y.j").c_str());
+    s.write("y.t", "implementation class Y : State end;\nimplementation instance Y\n"
+                   "  int g int n { return n + unknown; }\nend;\n");
+    RunResult r = s.kelc({"-v", "-v", "-u", "u", "x.t"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(s.path("y.t") + ": 5 lines, 0 errors, 0 warnings\n"), std::string::npos)
+        << r.err;
+    std::string code = s.read("x.c");
+    EXPECT_NE(code.find("_sd_i_g_i"), std::string::npos);
+    EXPECT_EQ(code.find("i_u_Y_i_g_i ("), std::string::npos);
+}
