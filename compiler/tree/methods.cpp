@@ -255,18 +255,18 @@ ZSMutableString* KLCCustomMethod::outputStartOfInvocation(KLCTop* call) {
                    "%% PYM_BUCKET_SIZE])) (",
                    cast, sref, name, name);
         else
-            formac(out, "((%@) (pym_lookup_super (%@ %@, &%@))) (", cast, "(struct pym_class *)",
+            formac(out, "((%@) (pym_lookup_super (%s %@, &%@))) (", cast, "(struct pym_class *)",
                    sref, name);
     } else if (lookup_mode == KLC_LOOKUP_SEND) {
         formac(out, "((%@) pym_send) (", cast);
     } else if (lookup_mode == KLC_LOOKUP_DIRECT) {
         formac(out,
-               "((%@) ((struct pym_instance *) %@)->%@->mdt->b[%@.sel_id / "
+               "((%@) ((struct pym_instance *) %@)->%s->mdt->b[%@.sel_id / "
                "PYM_BUCKET_SIZE]->m[%@.sel_id "
                "%% PYM_BUCKET_SIZE]) (",
                cast, recv, "isa", name, name);
     } else {
-        formac(out, "((%@) (pym_lookup (%@ %@, &%@))) (", cast, "(struct pym_instance *)", recv,
+        formac(out, "((%@) (pym_lookup (%s %@, &%@))) (", cast, "(struct pym_instance *)", recv,
                name);
     }
     formac(out, "%@, &%@", recv, name);
