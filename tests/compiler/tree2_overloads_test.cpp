@@ -192,11 +192,12 @@ TEST_F(Overloads, SuperConfinedToASuperThatHasNone) {
     KLCTop* inv =
         make_invocation(KLCExpr::exprWithType(g->inst("Sub")), U("nothing"), true, g->inst("Base"));
     resolve_expression_type(inv, nullptr, nullptr, g->inst("Sub"));
-    EXPECT_NE(
-        diagnostics.text().find(
-            "indicated super of instance u3.Sub never responds to a method\nt.t:1: `nothing'"),
-        std::string::npos)
-        << diagnostics.text();
+    std::string text = diagnostics.text();
+    std::string unit = str(g->unit()->vnkName()->internal());
+    EXPECT_NE(text.find("indicated super of instance " + unit +
+                        ".Sub never responds to a method\nt.t:1: `nothing'\n"),
+              std::string::npos)
+        << text;
 }
 
 // Distances 3, 1, 1 from int: the first at 1; an exact type wins at once.
