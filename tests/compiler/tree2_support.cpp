@@ -190,12 +190,15 @@ void reset_settings() {
 // --- Dispatch data -----------------------------------------------------------------------
 
 int Dispatch::id(KLCMethod* m) {
-    std::string name = str(m->selector()->outputDefinitionName());
+    return id(str(m->selector()->outputDefinitionName()),
+              str(m->selector()->vnkName()->internal()));
+}
+
+int Dispatch::id(const std::string& name, const std::string& text) {
     auto found = ids_.find(name);
     if (found != ids_.end()) return found->second;
     int n = int(ids_.size());
     ids_[name] = n;
-    std::string text = str(m->selector()->vnkName()->internal());
     selectors_ += "struct pymd_selector " + name + " = {" + std::to_string(n) + ", {\"" + text +
                   "\", " + std::to_string(text.size()) + "}, 0, 0};\n";
     return n;
@@ -205,9 +208,19 @@ void Dispatch::selector(KLCMethod* method) { id(method); }
 
 void Dispatch::record(const std::string& record, const std::string& isa,
                       std::initializer_list<KLCMethod*> methods) {
+    std::vector<std::pair<std::string, std::string>> slots;
+    for (KLCMethod* m : methods) {
+        id(m);
+        slots.push_back({str(m->selector()->outputDefinitionName()), str(m->outputName())});
+    }
+    this->record(record, isa, slots);
+}
+
+void Dispatch::record(const std::string& record, const std::string& isa,
+                      const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string slots;
-    for (KLCMethod* m : methods)
-        slots += ", [" + std::to_string(id(m)) + "] = (void (*) ()) " + str(m->outputName());
+    for (auto& [sel, fn] : entries)
+        slots += ", [" + std::to_string(id(sel, sel.substr(4))) + "] = (void (*) ()) " + fn;
     records_ += "static struct pym_method_dispatch_bucket " + record +
                 "_b = {{[0 ... 15] = pym_forward" + slots + "}, 1};\n";
     records_ += "static struct { struct pym_vector_header h; struct pym_method_dispatch_bucket "
@@ -224,11 +237,7 @@ void Dispatch::superReference(KLCMeta* from, KLCMeta* super, const std::string& 
                 record + ";\n";
 }
 
-std::string Dispatch::text() const {
-    // Every record comes after the selectors its buckets hold.
-    std::string declarations;
-    return selectors_ + records_;
-}
+std::string Dispatch::text() const { return selectors_ + records_; }
 
 // --- Running C ------------------------------------------------------------------------------
 

@@ -88,10 +88,15 @@ public:
     void superReference(KLCMeta* from, KLCMeta* super, const std::string& record);
     // A selector that only a call uses.
     void selector(KLCMethod* method);
+    // A record whose slots are given by selector definition name and C
+    // function name.
+    void record(const std::string& record, const std::string& isa,
+                const std::vector<std::pair<std::string, std::string>>& slots);
     std::string text() const;
 
 private:
     int id(KLCMethod* method);
+    int id(const std::string& name, const std::string& text);
     std::map<std::string, int> ids_;
     std::string selectors_;
     std::string records_;
