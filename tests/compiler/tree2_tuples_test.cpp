@@ -129,35 +129,46 @@ TEST_F(Tuples, TwoCandidateTypesAreAnError) {
 
 // A call made with a double through a method whose argument is dynamic: the
 // call is variadic as the callee is, so the callee reads the double.
+// The dynamic selectors a call records are the run's: the test runs in a
+// process of its own, so that the other tests see the registry as it was.
 TEST_F(Tuples, DynamicArgumentsArriveAsTheCalleeReadsThem) {
     if (!can_run()) GTEST_SKIP();
-    COutput out;
-    KLCCustomMethod* twice = custom(foo, {{"twice", dynamic_type}}, basic(KLC_DOUBLE));
-    {
-        Body b(twice);
-        std::string body = "{ va_list ap; va_start (ap, cmd); " +
-                           str(twice->returnValue()->result()) +
-                           " = 2 * va_arg (ap, double); va_end (ap); }";
-        b.stmt(KLCAsm::asmWithType(basic(KLC_VOID), S(body.c_str())));
-    }
-    KLCCustomMethod* use = custom(foo, {{"use", nullptr}}, basic(KLC_DOUBLE));
-    Body(use).ret(send(arg(use, "self"), {{"twice", dbl(1.25)}}));
-    ASSERT_EQ(error_count, 0) << out.text();
-    std::string c = out.text();
-    EXPECT_NE(c.find("((kal_double (*) (void *, selector, ...)) (pym_lookup"), std::string::npos)
-        << c;
-    // The actual selector of the call names the method in the table.
-    Dispatch d;
-    size_t at = c.find("&_sd_d_twice_d)");
-    ASSERT_NE(at, std::string::npos) << c;
-    d.record("_md_c_x", "0",
-             std::vector<std::pair<std::string, std::string>>{
-                 {"_sd_d_twice_d", str(twice->outputName())}});
-    std::string fixture = d.text() +
-                          "struct pym_instance obj = {&_md_c_x, 0};\n"
-                          "int main (void) { printf (\"%g\\n\", " +
-                          str(use->outputName()) + " ((void *) &obj, 0)); return 0; }\n";
-    EXPECT_EQ(run_c("#include <stdarg.h>\n" + c, fixture, "-O2"), "2.5\n") << c;
+    auto check = [this]() -> std::string {
+        COutput out;
+        KLCCustomMethod* twice = custom(foo, {{"twice", dynamic_type}}, basic(KLC_DOUBLE));
+        {
+            Body b(twice);
+            std::string body = "{ va_list ap; va_start (ap, cmd); " +
+                               str(twice->returnValue()->result()) +
+                               " = 2 * va_arg (ap, double); va_end (ap); }";
+            b.stmt(KLCAsm::asmWithType(basic(KLC_VOID), S(body.c_str())));
+        }
+        KLCCustomMethod* use = custom(foo, {{"use", nullptr}}, basic(KLC_DOUBLE));
+        Body(use).ret(send(arg(use, "self"), {{"twice", dbl(1.25)}}));
+        std::string c = out.text();
+        if (error_count) return "errors\n" + c;
+        if (c.find("((kal_double (*) (void *, selector, ...)) (pym_lookup") == std::string::npos ||
+            c.find("&_sd_d_twice_d)") == std::string::npos)
+            return "not variadic through the actual selector\n" + c;
+        // The actual selector of the call names the method in the table.
+        Dispatch d;
+        d.record("_md_c_x", "0",
+                 std::vector<std::pair<std::string, std::string>>{
+                     {"_sd_d_twice_d", str(twice->outputName())}});
+        std::string fixture = d.text() +
+                              "struct pym_instance obj = {&_md_c_x, 0};\n"
+                              "int main (void) { printf (\"%g\\n\", " +
+                              str(use->outputName()) + " ((void *) &obj, 0)); return 0; }\n";
+        std::string ran = run_c("#include <stdarg.h>\n" + c, fixture, "-O2");
+        return ran == "2.5\n" ? "" : ran + "\n" + c;
+    };
+    EXPECT_EXIT(
+        {
+            std::string failure = check();
+            fprintf(stderr, "%s", failure.c_str());
+            exit(failure.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
