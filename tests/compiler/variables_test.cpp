@@ -245,6 +245,34 @@ TEST_F(Variables, AliasesWaitForTheirVariables) {
     EXPECT_EQ(postponed_aliases ? postponed_aliases->car.get() : nullptr, waiting->car.get());
 }
 
+TEST_F(Variables, ConstantsAndDefaultsResolveTheirIdentifiers) {
+    Graph g("vres");
+    KLCExtension* box = g.main("Box");
+    KLCConstant* base =
+        box->constantWithName(U("base"), 0, KLCNumberCST::numberWithValue(S("4"), basic(KLC_LONG)));
+    KLCConstant* derived =
+        box->constantWithName(U("derived"), 0, KLCIdentifier::identifierWithName(U("base")));
+    KLCArgument* arg = KLCArgument::variableWithName(U("n"), basic(KLC_LONG), 2);
+    KLCArgument* by = KLCArgument::variableWithName(U("by"), basic(KLC_LONG), 3);
+    ZSCons* items = ZSCons::cons(
+        ZSCons::cons(U("step"), ZSCons::cons(arg, nullptr)),
+        ZSCons::cons(
+            ZSCons::cons(U("by"), ZSCons::cons(by, KLCIdentifier::identifierWithName(U("base")))),
+            nullptr));
+    KLCMethod* step = KLCMethod::methodWithExtension(box, items, basic(KLC_VOID), false);
+    box->addMethod(step);
+    box->resolveIdentifiers(g.inst("Box"));
+    EXPECT_EQ(derived->value(), base);
+    EXPECT_EQ(step->argumentDefaultAt(3), base);
+    // A constant takes its type from its value when first typed.
+    EXPECT_EQ(derived->type(), nullptr);
+    ZSCons* types = derived->resolveWithExpected(nullptr, nullptr, g.inst("Box"), nullptr, -1);
+    EXPECT_EQ(derived->type(), basic(KLC_LONG));
+    ASSERT_TRUE(types);
+    EXPECT_EQ(types->car.get(), basic(KLC_LONG));
+    EXPECT_EQ(str(derived->elaborate()->result()), "4LL");
+}
+
 TEST_F(Variables, TemporariesAreNumberedPerMethod) {
     KLCType* i = basic(KLC_INT);
     EXPECT_EQ(str(KLCVariable::temporaryVariableWithType(i)->variableName()), "_0_");
