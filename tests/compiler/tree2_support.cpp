@@ -66,7 +66,7 @@ Body::Body(KLCCustomMethod* method, std::vector<const char*> names) : method_(me
         for (const char* n : names)
             v->addElement(n ? U(n) : nullptr);
         method->setReturnVariables(v);
-    } else {
+    } else if (!method->returnVariables()) {
         method->setReturnVariables(nullptr);
     }
     push_block();

@@ -39,6 +39,7 @@ class Body {
 public:
     explicit Body(KLCCustomMethod* method, std::vector<const char*> returnNames = {});
     ~Body();
+    // (Return value names given here, or set on the method before.)
     // A statement of the current block, as the parser completes one.
     KLCTop* stmt(KLCTop* expr);
     // "return value;" and "= value;".
