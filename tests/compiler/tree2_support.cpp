@@ -184,6 +184,7 @@ void reset_settings() {
     precondition_checks = postcondition_checks = 1;
     readable_c = 1;
     temporary_counter = 0;
+    label_counter = 0;
     klc_reset_contracts();
 }
 
