@@ -55,7 +55,7 @@ KLCBind* KLCBind::bindWithContainer(KLCTop* container) {
 void KLCBind::setHandlers(ZSCons* list) {
     handlers_.set(this, ZSVector::vector());
     if (list && static_cast<ZSObject*>(list) == shared_error_expression) return;
-    if (!list) warning("no handlers in bind");
+    if (!list) ::warning("no handlers in bind");
     KLCMeta* here = klc_meta(current_meta);
     for (ZSCons* c = list; c; c = static_cast<ZSCons*>(c->cdr.get())) {
         KLCTop* handler = static_cast<KLCTop*>(c->car.get());

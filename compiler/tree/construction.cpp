@@ -62,7 +62,7 @@ uint32_t drop_inapplicable_qualifiers(uint32_t given, uint32_t allowed) {
                                       KLC_MUTABLE};
     for (uint32_t group : groups)
         if ((given & group) && !(allowed & group)) {
-            warning("inapplicable %@ qualifier ignored", qualifier_name(given & group));
+            ::warning("inapplicable %@ qualifier ignored", qualifier_name(given & group));
             given &= ~group;
         }
     return given;
@@ -168,14 +168,15 @@ KLCTop* add_typed_assignment(KLCTop* lhs, KLCTop* rhs) {
         return lhs;
     }
     if (lhs->lhsInvalid()) {
-        error("invalid lhs");
+        ::error("invalid lhs");
         return lhs;
     }
     KLCMeta* context = klc_meta(current_meta);
     KLCType* lt = lhs->type();
     KLCType* rt = rhs->type();
     if (lt && rt && lt->matchesConvertibly(rt->actualSelf(context)) < 0) {
-        error("lhs type %@ does not match rhs type %@", type_description(lt), type_description(rt));
+        ::error("lhs type %@ does not match rhs type %@", type_description(lt),
+                type_description(rt));
         return lhs;
     }
     ZSVector* right = rhs->tupleElements();

@@ -437,7 +437,8 @@ ZSCons* KLCUnvocation::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCM
 }
 
 KLCTop* KLCUnvocation::elaborate() {
-    if (!type_ || !eligible_methods_) return shared_error_expression;
+    if (!eligible_methods_ || (!type_ && !next_cell(eligible_methods_)))
+        return shared_error_expression;
     KLCMethod* method = nullptr;
     if (next_cell(eligible_methods_)) {
         error_at(this, "invocation wasn't resolved of method %@",
@@ -450,6 +451,8 @@ KLCTop* KLCUnvocation::elaborate() {
     }
     for (ZSCons* c = eligible_methods_; c; c = next_cell(c))
         method = static_cast<KLCMethod*>(c->car.get());
+    // Lowering goes on with the last candidate, so that more errors show.
+    if (!type_) setType(method->returnType()->actualSelf(receiverMeta()));
     if (super_p && !confined_) {
         KLCTop* self = receiver_->type()->actualSelfNonPosing(klc_meta(current_meta));
         KLCMeta* m = self ? self->asMeta() : nullptr;

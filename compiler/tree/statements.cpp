@@ -125,12 +125,12 @@ void KLCCompound::setBreakValue(KLCTop* value) {
     else if (KLCCustomMethod* method = klc_container_method(container_))
         method->setBreakValue(value);
     else
-        error("break not in loop");
+        ::error("break not in loop");
 }
 
 KLCLoop* KLCCompound::loopForContinue(int count) {
     if (KLCCompound* outer = containerBlock()) return outer->loopForContinue(count);
-    error("continue not within loop");
+    ::error("continue not within loop");
     return nullptr;
 }
 
@@ -217,7 +217,7 @@ void KLCCompound::compile() {
             if (returned->tupleElements()) method->assignOutArgsFrom(returned);
             klc_emit("%@return %@;", nlPlain(), returned->result());
         } else if (method->returnType()->tupleSingleElement() != basic_types[KLC_VOID]) {
-            error("return value never assigned in method returning non-void");
+            ::error("return value never assigned in method returning non-void");
         }
     }
     --indent_level;
@@ -313,7 +313,7 @@ void KLCLoop::setBreakValue(KLCTop* value) { assignResult(value); }
 KLCLoop* KLCLoop::loopForContinue(int count) {
     if (count > 0) {
         if (KLCCompound* outer = containerBlock()) return outer->loopForContinue(count - 1);
-        error("continue not within loop");
+        ::error("continue not within loop");
         return nullptr;
     }
     continueLabel();
@@ -511,7 +511,7 @@ void KLCCondExpr::gcReference() {
 bool klc_check_jump(KLCCompound* from, KLCTop* to, const char* what) {
     for (KLCCompound* b = from; b && b != to; b = b->containerBlock())
         if (b->nested_function) {
-            error("`%s' cannot leave a handler or an unwind protection", what);
+            ::error("`%s' cannot leave a handler or an unwind protection", what);
             return false;
         }
     return true;
@@ -591,7 +591,7 @@ KLCTop* KLCContinue::elaborate() {
     KLCLoop* loop = block ? block->loopForContinue(0) : nullptr;
     enclosing_loop_.set(this, loop);
     if (!loop) {
-        if (!block) error("continue not within loop");
+        if (!block) ::error("continue not within loop");
         return shared_error_expression;
     }
     if (!klc_check_jump(block, loop, "continue")) return shared_error_expression;
