@@ -145,6 +145,15 @@ TEST(Grammar, Declarations) {
          "DIR/x.j: in main extension of instance u.X:\n"
          "DIR/x.j:4: duplicate declaration of identical method\n"
          "DIR/x.j:3: previous declaration was here\n"},
+        {"redefinitions",
+         "interface class X : State end;\ninterface instance X\n  int f;\nend;\n",
+         "implementation class X end;\nimplementation instance X\n  int f { }\n  int f { }\n"
+         "end;\nimplementation class X end;\n",
+         "DIR/x.t: in main extension of instance u.X:\n"
+         "DIR/x.t:4: redefinition of prototypicially identical method\n"
+         "DIR/x.t:3: previous definition was here\n"
+         "DIR/x.t:6: redefinition of class u.X\n"
+         "DIR/x.j:1: previous definition of class u.X was here\n"},
         {"local instance variable",
          "interface class X : State end;\ninterface instance X\n{\n  local int v;\n}\nend;\n",
          plain_t,
