@@ -161,3 +161,33 @@ TEST(Driver, PreambleFollowsTheFlags) {
     EXPECT_TRUE(contains(flagged, "#define CURRENT_UNIT u\n\n#include <kal/pym.h>\n\n#include "
                                   "<kal/util.h>\n"));
 }
+
+TEST(Driver, CheckFlagsLaterOptionsWin) {
+    Scratch s;
+    s.copyFixture("shapes");
+    std::string j = s.read("counter.j");
+    s.write("counter.j",
+            j.replace(j.find("pre a >= 0 && b >= 0;"), 21, "pre a >= 0 && b >= 0 post a >= 0;"));
+    struct Case {
+        std::vector<std::string> flags;
+        bool pre, post;
+    };
+    const Case cases[] = {
+        {{}, true, true},
+        {{"-fno-checks"}, false, false},
+        {{"-fno-checks", "-fpost-checks"}, false, true},
+        {{"-fno-pre-checks"}, false, true},
+        {{"-fno-post-checks", "-fchecks"}, true, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.flags;
+        args.insert(args.end(), {"-u", "shapes", "counter.t"});
+        RunResult r = s.kelc(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string code = s.read("counter.c");
+        EXPECT_EQ(code.find("if (c_kal_Runtime_preconditions_enabled)") != std::string::npos,
+                  c.pre);
+        EXPECT_EQ(code.find("if (c_kal_Runtime_postconditions_enabled)") != std::string::npos,
+                  c.post);
+    }
+}

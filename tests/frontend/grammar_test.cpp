@@ -145,8 +145,7 @@ TEST(Grammar, Declarations) {
          "DIR/x.j: in main extension of instance u.X:\n"
          "DIR/x.j:4: duplicate declaration of identical method\n"
          "DIR/x.j:3: previous declaration was here\n"},
-        {"redefinitions",
-         "interface class X : State end;\ninterface instance X\n  int f;\nend;\n",
+        {"redefinitions", "interface class X : State end;\ninterface instance X\n  int f;\nend;\n",
          "implementation class X end;\nimplementation instance X\n  int f { }\n  int f { }\n"
          "end;\nimplementation class X end;\n",
          "DIR/x.t: in main extension of instance u.X:\n"
@@ -270,6 +269,11 @@ TEST(Grammar, MethodBodies) {
     };
     for (const Row& r : rows)
         body(r.name, r.statements, r.diagnostics.c_str());
+    static const char quiet_t[] = "implementation class X end;\nimplementation instance X\n"
+                                  "  void f\n  {\n    ;\n  }\nend;\n";
+    check({"empty statement, quiet",
+           "interface class X : State end;\ninterface instance X\n  void f;\nend;\n", quiet_t, ""},
+          {"-Wno-empty"});
 }
 
 TEST(Grammar, ClassReadFromItsImplementation) {
