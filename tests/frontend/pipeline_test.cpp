@@ -99,8 +99,9 @@ TEST(Pipeline, ProgramRunsAsGrouped) {
     RunResult run = s.shell("prec/prog");
     // a ^ b | c is a ^ (b | c); = is right-associative and its left side an
     // atom, so a + b = c is a + (b = c); || is looser than &&, & tighter
-    // than ==; ?: nests to the right.
-    EXPECT_EQ(run.out, "1\n4 4\n11 5\n1\n1\n1\n15\n2\n12\n");
+    // than ==; ?: nests to the right. A string constant is a ByteString
+    // object of its length and bytes.
+    EXPECT_EQ(run.out, "1\n4 4\n11 5\n1\n1\n1\n15\n2\n12\n5 hello\n");
     EXPECT_EQ(run.status, 3);
 #endif
 }
