@@ -191,3 +191,15 @@ TEST(Driver, CheckFlagsLaterOptionsWin) {
                   c.post);
     }
 }
+
+TEST(Driver, WriteErrorsFailTheRunAndLeaveNoOutput) {
+    // Files are limited to 4 KiB, and writes beyond fail (the signal of the
+    // limit ignored): the C output is cut short, which must not pass.
+    Scratch s;
+    s.copyFixture("shapes");
+    RunResult r = s.shell("trap '' XFSZ; ulimit -f 8; " + shell_quote(KAL_KELC) + " -I " +
+                          shell_quote(kal_lib_dir()) + " -u shapes counter.t");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kelc: counter.c: File too large\n");
+    EXPECT_FALSE(s.exists("counter.c") || s.exists("counter.i"));
+}
