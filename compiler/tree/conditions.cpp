@@ -61,7 +61,7 @@ void KLCBind::setHandlers(ZSCons* list) {
         KLCTop* handler = static_cast<KLCTop*>(c->car.get());
         resolve_expression_type(handler, handler_types(), nullptr, here);
         ZSVector* parts = handler->tupleElements();
-        if (!parts || parts->length() != 2) continue;
+        if (!parts || parts->length() != 2 || !handler->type()) continue;
         ZSLocal<KLCTop> cls(node_at(parts, 0)->elaborate());
         // The handler's own statements go into the handler's function.
         ZSLocal<KLCCompound> body(KLCCompound::compoundWithContainer(this));
@@ -69,6 +69,8 @@ void KLCBind::setHandlers(ZSCons* list) {
         {
             KLCSaved<KLCTop*> current(current_compound, body.get());
             KLCTop* v = node_at(parts, 1)->elaborate();
+            // A handler written as a block is part of the handler's function.
+            if (KLCCompound* block = dynamic_cast<KLCCompound*>(v)) block->nested_function = 1;
             add_statement(v);
             body->setValue(v->value());
         }
@@ -160,6 +162,7 @@ KLCTop* KLCCatch::precompile() {
     if (used->_indexOfElementIdenticalTo(types) < 0) used->addElement(types);
     klc_emit("%@extern struct pymd_selector_args %@;", nl(), types->outputDefinitionName());
     tag_.set(this, tag_->precompile());
+    if (value_count(result_) == 1) klc_note_address_taken(result_);
     mark_enclosing(containerBlock());
     return KLCCompound::precompile();
 }
