@@ -213,6 +213,40 @@ TEST_F(Conditions, JumpsLeaveTheChainAsItWas) {
         << out.text();
 }
 
+// A break out of two catches and two unwinds, each inside one of its kind:
+// each block has its own record, so every record leaves the chain and the
+// protections run innermost first.
+TEST_F(Conditions, JumpOutOfNestedBlocksOfOneKind) {
+    if (!can_run()) GTEST_SKIP();
+    COutput out;
+    KLCCustomMethod* m = custom(foo, {{"nested", nullptr}}, basic(KLC_INT));
+    {
+        Body b(m);
+        KLCTop* r = b.local("r", basic(KLC_INT));
+        b.stmt(assign(r, catch_block(b, self(b), [&] {
+                          b.stmt(loop([&] {
+                              b.stmt(unwind_block(b, c("printf (\"P \");"), [&] {
+                                  b.stmt(unwind_block(b, c("printf (\"Q \");"), [&] {
+                                      b.stmt(catch_block(b, self(b), [&] {
+                                          b.stmt(catch_block(b, self(b), [&] {
+                                              b.stmt(KLCBreak::jumpStatement());
+                                          }));
+                                      }));
+                                  }));
+                              }));
+                          }));
+                          b.stmt(c("throw_int (self, 9);"));
+                          b.stmt(num(0));
+                      })));
+        b.ret(r);
+    }
+    ASSERT_EQ(error_count, 0) << out.text();
+    std::string text = out.text();
+    EXPECT_NE(text.find("pym_unwind (&_catch_info_2->c);"), std::string::npos) << text;
+    EXPECT_NE(text.find("pym_unwind (&_unwind_info_1.c);"), std::string::npos) << text;
+    EXPECT_EQ(run(text, "  printf (\"%d\\n\", " + call(m) + ");\n"), "Q P 9\n") << text;
+}
+
 // A catch in a loop of a million rounds runs in constant stack; a local
 // that the catch body changes before a throw keeps the change, at -O2.
 TEST_F(Conditions, RecordsInLoopsAndLocalsAcrossAThrow) {
