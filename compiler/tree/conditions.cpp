@@ -53,6 +53,15 @@ template <class T> static ZSString* own_name(T* block, const char* name) {
 
 ZSVector* klc_catch_argument_types() { return vnk_locked(catch_argument_types, ZSVector::vector); }
 
+void klc_dump_catch_argument_types(ZSObject* stream) {
+    if (!catch_argument_types || !catch_argument_types->length()) return;
+    klc_write(stream, "(argument-types");
+    for (int i = 0; i < catch_argument_types->length(); ++i)
+        klc_write(stream, "\n %#",
+                  static_cast<VNKSelArgTypes*>(catch_argument_types->_elementAtIndex(i))->args());
+    klc_write(stream, ")\n");
+}
+
 // --- Bind ------------------------------------------------------------------------------
 
 KLCBind* KLCBind::bindWithContainer(KLCTop* container) {

@@ -71,6 +71,14 @@ protected:
         return l;
     }
     KLCTop* cls(const char* text) { return c_text(condition_class_type, text); }
+    // { print H; (void *) 11 }: its statement runs in the handler.
+    KLCTop* handler_with_statement(Body& b) {
+        KLCCompound* block = push_block();
+        b.stmt(c("printf (\"H \");"));
+        b.stmt(object("(void *) 11"));
+        pop_block();
+        return block;
+    }
     KLCTop* object(const char* text) { return c_text(fooInst, text); }
 
     std::string run(const std::string& generated, const std::string& main,
@@ -140,15 +148,15 @@ TEST_F(Conditions, BindWithTwoHandlers) {
     {
         Body b(m);
         KLCTop* cond = nullptr;
-        b.stmt(bind_block(
-            b,
-            {{cls("&cls_a"), object("(void *) 11")}, {cls("&cls_b"), cond = object("condition")}},
-            [&] {
-                b.stmt(c("{ void *x = 0; int took = pym_signal (&cond_b, &x); "
-                         "printf (\"%d %d \", took, x == &cond_b); }"));
-                b.stmt(c("{ void *x = 0; int took = pym_signal (&cond_a, &x); "
-                         "printf (\"%d %ld \", took, (long) x); }"));
-            }));
+        b.stmt(bind_block(b,
+                          {{cls("&cls_a"), handler_with_statement(b)},
+                           {cls("&cls_b"), cond = object("condition")}},
+                          [&] {
+                              b.stmt(c("{ void *x = 0; int took = pym_signal (&cond_b, &x); "
+                                       "printf (\"%d %d \", took, x == &cond_b); }"));
+                              b.stmt(c("{ void *x = 0; int took = pym_signal (&cond_a, &x); "
+                                       "printf (\"%d %ld \", took, (long) x); }"));
+                          }));
         (void)cond;
     }
     ASSERT_EQ(error_count, 0) << out.text();
@@ -161,7 +169,7 @@ TEST_F(Conditions, BindWithTwoHandlers) {
               text.find("_bind_info->classes[1] = &cls_b;"))
         << text;
     EXPECT_EQ(run(text, "  " + call(m) + ";\n  printf (\"%d\\n\", pym_signal (&cond_a, 0));\n"),
-              "1 1 1 11 0\n")
+              "1 1 H 1 11 0\n")
         << text;
 }
 
@@ -304,8 +312,10 @@ TEST_F(Conditions, VoidCatchText) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("values[0]"), std::string::npos) << text;
-    ZSVector* used = klc_catch_argument_types();
-    ASSERT_GT(used->length(), 0);
+    ZSMutableString* info = ZSMutableString::mutableString();
+    klc_dump_catch_argument_types(info);
+    EXPECT_EQ(str(info).rfind("(argument-types\n", 0), 0u) << str(info);
+    EXPECT_NE(str(info).find("\n \"\""), std::string::npos) << str(info);
     EXPECT_EQ(c_compile_errors("#include <stdio.h>\n" + text), "");
 }
 
