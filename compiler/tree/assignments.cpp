@@ -289,12 +289,7 @@ KLCTop* KLCOld::conditionCopyFor(KLCMethod* method) {
 
 ZSCons* KLCOld::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCMeta* context,
                                     const int* path, int index) {
-    if (!type_) {
-        ZSCons* answer = expr_->resolveWithExpected(expected, cast, context, path, index);
-        if (!expr_->type()) return answer;
-        setType(expr_->type());
-    }
-    return KLCExpr::resolveWithExpected(expected, cast, context, path, index);
+    return resolve_like(this, expr_, expected, cast, context, path, index);
 }
 
 KLCTop* KLCOld::elaborate() {

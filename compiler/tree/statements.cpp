@@ -546,12 +546,7 @@ KLCBreak* KLCBreak::jumpStatementWithValue(KLCTop* value) {
 
 ZSCons* KLCBreak::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCMeta* context,
                                       const int* path, int index) {
-    if (!type_) {
-        ZSCons* answer = value_->resolveWithExpected(expected, cast, context, path, index);
-        if (!value_->type()) return answer;
-        setType(value_->type());
-    }
-    return KLCExpr::resolveWithExpected(expected, cast, context, path, index);
+    return resolve_like(this, value_, expected, cast, context, path, index);
 }
 
 KLCTop* KLCBreak::elaborate() {
