@@ -73,8 +73,8 @@ uint32_t drop_inapplicable_qualifiers(uint32_t given, uint32_t allowed) {
 ZSString* describe_enumerated_types(ZSEnumerator* items, int skip, bool types) {
     ZSLocal<ZSMutableString> out(ZSMutableString::mutableString());
     bool any = false;
-    while (items && items->notEndP()) {
-        KLCTop* item = static_cast<KLCTop*>(items->nextObject());
+    for (ZSObject* o; items && ((o = items->nextObject()) || items->notEndP());) {
+        KLCTop* item = static_cast<KLCTop*>(o);
         if (skip > 0) {
             --skip;
             continue;

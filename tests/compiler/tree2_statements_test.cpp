@@ -207,6 +207,8 @@ TEST_F(Statements, LabelsAcrossMethods) {
         labels.insert((*it)[1]);
     EXPECT_EQ(count, 4) << c;
     EXPECT_EQ(labels.size(), 4u) << c;
+    // A continue label ends its loop's block: C wants a statement after it.
+    EXPECT_NE(c.find(*labels.begin() + ": ;\n"), std::string::npos) << c;
     EXPECT_EQ(c_compile_errors(c), "");
 }
 

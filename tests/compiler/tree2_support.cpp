@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "foundation/ZSNumber.h"
+#include "unitinfo/VNKExtension.h"
+#include "unitinfo/VNKMeta.h"
 #include "unitinfo/VNKSelector.h"
 #include "unitinfo/utilities.h"
 
@@ -318,6 +320,16 @@ std::string run_c(const std::string& generated, const std::string& fixture,
 
 void MethodTest::SetUp() {
     TreeTest::SetUp();
+    // Each test writes a C file of its own: the base unit's Condition
+    // declares itself afresh in each, as State does.
+    KLCMeta* condition = condition_type;
+    condition->setDeclarationOutputP(false);
+    condition->did_output_pointer_decl = 0;
+    condition->did_output_extension_declarations = 0;
+    if (VNKExtension* main = condition->structure()->mainExtension()) {
+        klc_extension(main)->declared_eid = 0;
+        klc_extension(main)->declared_ivar_struct = 0;
+    }
     reset_settings();
     static int units = 0;
     std::string name = "u" + std::to_string(++units);
