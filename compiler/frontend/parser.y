@@ -375,9 +375,10 @@ method_def
     : shared_method_part
         {
             KLCMethod* m = as<KLCMethod>($1);
-            // Read for its declarations only: the method is declared, and
-            // its body builds nothing.
-            if (!c_output && m) declare_method(m);
+            // Read for its declarations only: the method is entered (as
+            // defined, so that the implementation is complete), and its
+            // body builds nothing.
+            if (!c_output && m) define_method(m);
             current_method = c_output ? m : nullptr;
             if (!c_output) ++ctx->skip_body;
             $$ = nullptr;

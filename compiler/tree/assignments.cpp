@@ -80,9 +80,25 @@ KLCTop* KLCAssignment::elaborate() {
     return this;
 }
 
+// The flat elements after the first: the out-arguments of a call.
+static void note_out_arguments(KLCTop* target, bool& first) {
+    if (ZSVector* elements = target->tupleElements()) {
+        for (int i = 0; i < elements->length(); ++i)
+            if (KLCTop* e = static_cast<KLCTop*>(elements->_elementAtIndex(i)))
+                note_out_arguments(e, first);
+        return;
+    }
+    if (!first) klc_note_address_taken(target);
+    first = false;
+}
+
 KLCTop* KLCAssignment::precompile() {
     lhs_.set(this, lhs_->precompile());
     rhs_.set(this, rhs_->precompile());
+    if (lhs_->tupleElements() && rhs_->invocationMethod()) {
+        bool first = true;
+        note_out_arguments(lhs_, first);
+    }
     return KLCExpr::precompile();
 }
 
@@ -134,9 +150,7 @@ KLCReturn* KLCReturn::returnWithLhs(KLCTop* lhs, KLCTop* rhs) {
 
 KLCTop* KLCReturn::elaborate() {
     add_typed_assignment(lhs_, rhs_->elaborate());
-    KLCCompound* block = klc_current_block();
-    from_.set(this, block);
-    if (!klc_check_jump(block, nullptr, "return")) return lhs_;
+    from_.set(this, klc_current_block());
     add_statement(this);
     return lhs_;
 }
@@ -147,6 +161,7 @@ KLCTop* KLCReturn::precompile() { return this; }
 void KLCReturn::compile() {
     KLCCustomMethod* method = dynamic_cast<KLCCustomMethod*>(compiling_method);
     if (!method) VNK_CONSISTENCY_FAILURE();
+    if (!klc_check_jump(from_, nullptr, "return")) return;
     klc_compile_exits(from_, nullptr);
     klc_emit("%@goto %@;", nl(), method->setHaveReturnStatement()->labelName());
 }
@@ -274,12 +289,7 @@ KLCTop* KLCOld::conditionCopyFor(KLCMethod* method) {
 
 ZSCons* KLCOld::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCMeta* context,
                                     const int* path, int index) {
-    if (!type_) {
-        ZSCons* answer = expr_->resolveWithExpected(expected, cast, context, path, index);
-        if (!expr_->type()) return answer;
-        setType(expr_->type());
-    }
-    return KLCExpr::resolveWithExpected(expected, cast, context, path, index);
+    return resolve_like(this, expr_, expected, cast, context, path, index);
 }
 
 KLCTop* KLCOld::elaborate() {

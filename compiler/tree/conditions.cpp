@@ -41,7 +41,26 @@ void mark_enclosing(KLCCompound* block) {
 }
 } // namespace
 
+// The names of a block's record and nested function: a block inside
+// another of its kind in the same function gets names of its own ("_1",
+// "_2"...), so that a jump out of both reaches the outer record too.
+template <class T> static ZSString* own_name(T* block, const char* name) {
+    int depth = 0;
+    for (KLCCompound* b = block->containerBlock(); b; b = b->containerBlock())
+        if (dynamic_cast<T*>(b)) ++depth;
+    return depth ? vnk_format("%s_%d", name, depth) : ZSString::stringWithCString(name);
+}
+
 ZSVector* klc_catch_argument_types() { return vnk_locked(catch_argument_types, ZSVector::vector); }
+
+void klc_dump_catch_argument_types(ZSObject* stream) {
+    if (!catch_argument_types || !catch_argument_types->length()) return;
+    klc_write(stream, "(argument-types");
+    for (int i = 0; i < catch_argument_types->length(); ++i)
+        klc_write(stream, "\n %#",
+                  static_cast<VNKSelArgTypes*>(catch_argument_types->_elementAtIndex(i))->args());
+    klc_write(stream, ")\n");
+}
 
 // --- Bind ------------------------------------------------------------------------------
 
@@ -55,13 +74,13 @@ KLCBind* KLCBind::bindWithContainer(KLCTop* container) {
 void KLCBind::setHandlers(ZSCons* list) {
     handlers_.set(this, ZSVector::vector());
     if (list && static_cast<ZSObject*>(list) == shared_error_expression) return;
-    if (!list) warning("no handlers in bind");
+    if (!list) ::warning("no handlers in bind");
     KLCMeta* here = klc_meta(current_meta);
     for (ZSCons* c = list; c; c = static_cast<ZSCons*>(c->cdr.get())) {
         KLCTop* handler = static_cast<KLCTop*>(c->car.get());
         resolve_expression_type(handler, handler_types(), nullptr, here);
         ZSVector* parts = handler->tupleElements();
-        if (!parts || parts->length() != 2) continue;
+        if (!parts || parts->length() != 2 || !handler->type()) continue;
         ZSLocal<KLCTop> cls(node_at(parts, 0)->elaborate());
         // The handler's own statements go into the handler's function.
         ZSLocal<KLCCompound> body(KLCCompound::compoundWithContainer(this));
@@ -69,6 +88,8 @@ void KLCBind::setHandlers(ZSCons* list) {
         {
             KLCSaved<KLCTop*> current(current_compound, body.get());
             KLCTop* v = node_at(parts, 1)->elaborate();
+            // A handler written as a block is part of the handler's function.
+            if (KLCCompound* block = dynamic_cast<KLCCompound*>(v)) block->nested_function = 1;
             add_statement(v);
             body->setValue(v->value());
         }
@@ -82,15 +103,18 @@ KLCTop* KLCBind::precompile() {
 }
 
 void KLCBind::compileCondition(bool epilogue) {
+    ZSLocal<ZSString> info(own_name(this, "_bind_info"));
     if (epilogue) {
         klc_emit("%@/* BEGIN END OF BIND  */", nl());
-        klc_emit("%@pym_unwind (&_bind_info->c);", nl());
+        klc_emit("%@pym_unwind (&%@->c);", nl(), info.get());
         klc_emit("%@/* FINISH END OF BIND  */", nl());
         return;
     }
+    ZSLocal<ZSString> handler(own_name(this, "_handler"));
+    ZSLocal<ZSString> space(own_name(this, "_bind_space"));
     int n = handlers_->length();
     klc_emit("%@/* BEGIN START OF BIND  */", nl());
-    klc_emit("%@void *%@_handler (int _i, void *condition)%@{", nl(), nl(), nl());
+    klc_emit("%@void *%@%@ (int _i, void *condition)%@{", nl(), nl(), handler.get(), nl());
     ++indent_level;
     klc_emit("%@switch (_i)%@{", nl(), nl());
     ++indent_level;
@@ -110,24 +134,25 @@ void KLCBind::compileCondition(bool epilogue) {
     --indent_level;
     klc_emit("%@}", nl());
     // Space of the block's own: a bind in a loop does not grow the stack.
-    klc_emit("%@char _bind_space[sizeof (struct pym_bind) + %d * sizeof (void *)] __attribute__ "
+    klc_emit("%@char %@[sizeof (struct pym_bind) + %d * sizeof (void *)] __attribute__ "
              "((aligned));",
-             nl(), n);
-    klc_emit("%@struct pym_bind *_bind_info = (struct pym_bind *) _bind_space;", nl());
-    klc_emit("%@_bind_info->c.kind = PYM_CONDITION_KIND_BIND;%@_bind_info->num = %d;%@_bind_info->"
-             "handler = _handler;",
-             nl(), nl(), n, nl());
+             nl(), space.get(), n);
+    klc_emit("%@struct pym_bind *%@ = (struct pym_bind *) %@;", nl(), info.get(), space.get());
+    klc_emit("%@%@->c.kind = PYM_CONDITION_KIND_BIND;%@%@->num = %d;%@%@->handler = %@;", nl(),
+             info.get(), nl(), info.get(), n, nl(), info.get(), handler.get());
     for (int i = 0; i < n; ++i) {
         KLCTop* cls =
             static_cast<KLCTop*>(static_cast<ZSCons*>(handlers_->_elementAtIndex(i))->car.get());
         cls->compile();
-        klc_emit("%@_bind_info->classes[%d] = %@;", nl(), i, cls->result());
+        klc_emit("%@%@->classes[%d] = %@;", nl(), info.get(), i, cls->result());
     }
-    klc_emit("%@pym_register (&_bind_info->c);", nl());
+    klc_emit("%@pym_register (&%@->c);", nl(), info.get());
     klc_emit("%@/* FINISH START OF BIND  */", nl());
 }
 
-void KLCBind::compileExit() { klc_emit("%@pym_unwind (&_bind_info->c);", nl()); }
+void KLCBind::compileExit() {
+    klc_emit("%@pym_unwind (&%@->c);", nl(), own_name(this, "_bind_info"));
+}
 
 void KLCBind::gcReference() {
     handlers_.mark();
@@ -160,39 +185,45 @@ KLCTop* KLCCatch::precompile() {
     if (used->_indexOfElementIdenticalTo(types) < 0) used->addElement(types);
     klc_emit("%@extern struct pymd_selector_args %@;", nl(), types->outputDefinitionName());
     tag_.set(this, tag_->precompile());
+    if (value_count(result_) == 1) klc_note_address_taken(result_);
     mark_enclosing(containerBlock());
     return KLCCompound::precompile();
 }
 
 void KLCCatch::compileCondition(bool epilogue) {
+    ZSLocal<ZSString> info(own_name(this, "_catch_info"));
     if (epilogue) {
         klc_emit("%@/* BEGIN END OF CATCH  */", nl());
-        klc_emit("%@pym_unwind (&_catch_info->c);", nl());
+        klc_emit("%@pym_unwind (&%@->c);", nl(), info.get());
         --indent_level;
         klc_emit("%@}", nl());
         klc_emit("%@/* FINISH END OF CATCH  */", nl());
         return;
     }
+    ZSLocal<ZSString> buf(own_name(this, "_catch_buf"));
+    ZSLocal<ZSString> space(own_name(this, "_catch_space"));
     int n = value_count(result_);
-    klc_emit("%@/* BEGIN START OF CATCH  */%@jmp_buf _catch_buf;%@if (!setjmp (_catch_buf))%@{",
-             nl(), nl(), nl(), nl());
+    klc_emit("%@/* BEGIN START OF CATCH  */%@jmp_buf %@;%@if (!setjmp (%@))%@{", nl(), nl(),
+             buf.get(), nl(), buf.get(), nl());
     ++indent_level;
-    klc_emit("%@char _catch_space[sizeof (struct pym_catch) + %d * sizeof (void *)] __attribute__ "
+    klc_emit("%@char %@[sizeof (struct pym_catch) + %d * sizeof (void *)] __attribute__ "
              "((aligned));",
-             nl(), n);
-    klc_emit("%@struct pym_catch *_catch_info = (struct pym_catch *) _catch_space;", nl());
-    klc_emit("%@_catch_info->c.kind = PYM_CONDITION_KIND_CATCH;", nl());
+             nl(), space.get(), n);
+    klc_emit("%@struct pym_catch *%@ = (struct pym_catch *) %@;", nl(), info.get(), space.get());
+    klc_emit("%@%@->c.kind = PYM_CONDITION_KIND_CATCH;", nl(), info.get());
     tag_->compile();
-    klc_emit("%@_catch_info->tag = %@;", nl(), tag_->result());
-    klc_emit("%@_catch_info->jmp = &_catch_buf;", nl());
-    klc_emit("%@_catch_info->value_desc = &%@;", nl(),
+    klc_emit("%@%@->tag = %@;", nl(), info.get(), tag_->result());
+    klc_emit("%@%@->jmp = &%@;", nl(), info.get(), buf.get());
+    klc_emit("%@%@->value_desc = &%@;", nl(), info.get(),
              VNKSelArgTypes::argumentTypesWithString(valueLetters())->outputDefinitionName());
-    if (n == 1) klc_emit("%@_catch_info->values[0] = &%@;", nl(), result_->outputReference());
-    klc_emit("%@pym_register (&_catch_info->c);", nl());
+    if (n == 1) klc_emit("%@%@->values[0] = &%@;", nl(), info.get(), result_->outputReference());
+    klc_emit("%@pym_register (&%@->c);", nl(), info.get());
     klc_emit("%@/* FINISH START OF CATCH  */", nl());
 }
 
-void KLCCatch::compileExit() { klc_emit("%@pym_unwind (&_catch_info->c);", nl()); }
+void KLCCatch::compileExit() {
+    klc_emit("%@pym_unwind (&%@->c);", nl(), own_name(this, "_catch_info"));
+}
 
 void KLCCatch::gcReference() {
     tag_.mark();
@@ -212,27 +243,30 @@ KLCUnwind* KLCUnwind::unwindWithProtection(KLCCompound* protection, KLCTop* cont
 KLCTop* KLCUnwind::precompile() { return KLCCompound::precompile(); }
 
 void KLCUnwind::compileCondition(bool epilogue) {
+    ZSLocal<ZSString> info(own_name(this, "_unwind_info"));
+    ZSLocal<ZSString> protect(own_name(this, "_unwind"));
     if (epilogue) {
         klc_emit("%@/* BEGIN END OF UNWIND  */", nl());
-        klc_emit("%@pym_unwind (&_unwind_info.c);", nl());
-        klc_emit("%@_unwind ();", nl());
+        klc_emit("%@pym_unwind (&%@.c);", nl(), info.get());
+        klc_emit("%@%@ ();", nl(), protect.get());
         klc_emit("%@/* FINISH END OF UNWIND  */", nl());
         return;
     }
     klc_emit("%@/* BEGIN START OF UNWIND  */", nl());
-    klc_emit("%@void%@_unwind (void)%@{", nl(), nl(), nl());
+    klc_emit("%@void%@%@ (void)%@{", nl(), nl(), protect.get(), nl());
     ++indent_level;
     if (protection_) protection_->compile();
     --indent_level;
-    klc_emit("%@}%@struct pym_unwind _unwind_info;", nl(), nl());
-    klc_emit("%@_unwind_info.c.kind = PYM_CONDITION_KIND_UNWIND;", nl());
-    klc_emit("%@_unwind_info.protect = _unwind;", nl());
-    klc_emit("%@pym_register (&_unwind_info.c);", nl());
+    klc_emit("%@}%@struct pym_unwind %@;", nl(), nl(), info.get());
+    klc_emit("%@%@.c.kind = PYM_CONDITION_KIND_UNWIND;", nl(), info.get());
+    klc_emit("%@%@.protect = %@;", nl(), info.get(), protect.get());
+    klc_emit("%@pym_register (&%@.c);", nl(), info.get());
     klc_emit("%@/* FINISH START OF UNWIND  */", nl());
 }
 
 void KLCUnwind::compileExit() {
-    klc_emit("%@pym_unwind (&_unwind_info.c);%@_unwind ();", nl(), nl());
+    ZSLocal<ZSString> info(own_name(this, "_unwind_info"));
+    klc_emit("%@pym_unwind (&%@.c);%@%@ ();", nl(), info.get(), nl(), own_name(this, "_unwind"));
 }
 
 void KLCUnwind::gcReference() {

@@ -48,3 +48,6 @@ public:
 // The argument-type descriptors that catches use, in order of first use,
 // for the info file (the resolver defines them).
 ZSVector* klc_catch_argument_types();
+// Their info-file entry: "(argument-types" and one "\n %#" per letter list,
+// then ")\n"; nothing when no catch was compiled.
+void klc_dump_catch_argument_types(ZSObject* stream);

@@ -62,7 +62,7 @@ uint32_t drop_inapplicable_qualifiers(uint32_t given, uint32_t allowed) {
                                       KLC_MUTABLE};
     for (uint32_t group : groups)
         if ((given & group) && !(allowed & group)) {
-            warning("inapplicable %@ qualifier ignored", qualifier_name(given & group));
+            ::warning("inapplicable %@ qualifier ignored", qualifier_name(given & group));
             given &= ~group;
         }
     return given;
@@ -73,8 +73,8 @@ uint32_t drop_inapplicable_qualifiers(uint32_t given, uint32_t allowed) {
 ZSString* describe_enumerated_types(ZSEnumerator* items, int skip, bool types) {
     ZSLocal<ZSMutableString> out(ZSMutableString::mutableString());
     bool any = false;
-    while (items && items->notEndP()) {
-        KLCTop* item = static_cast<KLCTop*>(items->nextObject());
+    for (ZSObject* o; items && ((o = items->nextObject()) || items->notEndP());) {
+        KLCTop* item = static_cast<KLCTop*>(o);
         if (skip > 0) {
             --skip;
             continue;
@@ -168,14 +168,15 @@ KLCTop* add_typed_assignment(KLCTop* lhs, KLCTop* rhs) {
         return lhs;
     }
     if (lhs->lhsInvalid()) {
-        error("invalid lhs");
+        ::error("invalid lhs");
         return lhs;
     }
     KLCMeta* context = klc_meta(current_meta);
     KLCType* lt = lhs->type();
     KLCType* rt = rhs->type();
     if (lt && rt && lt->matchesConvertibly(rt->actualSelf(context)) < 0) {
-        error("lhs type %@ does not match rhs type %@", type_description(lt), type_description(rt));
+        ::error("lhs type %@ does not match rhs type %@", type_description(lt),
+                type_description(rt));
         return lhs;
     }
     ZSVector* right = rhs->tupleElements();

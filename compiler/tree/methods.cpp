@@ -69,7 +69,7 @@ void KLCCustomMethod::setReturnVariables(ZSVector* names) {
     KLCTypeTuple* tuple = type->asTypeTuple();
     int k = tuple ? tuple->elementCount() : 1;
     if (names && names->length() != k) {
-        error("count mismatch in return value names");
+        ::error("count mismatch in return value names");
         return;
     }
     first_return_arg = argument_counter;
@@ -121,7 +121,7 @@ KLCLabel* KLCCustomMethod::setHaveReturnStatement() {
     return return_label_;
 }
 
-void KLCCustomMethod::setBreakValue(KLCTop*) { error("break not in loop"); }
+void KLCCustomMethod::setBreakValue(KLCTop*) { ::error("break not in loop"); }
 
 void KLCCustomMethod::declareExtensionPointer(KLCExtension* extension) {
     if (!declared_extension_pointers_) declared_extension_pointers_.set(this, ZSVector::vector());

@@ -137,6 +137,16 @@ KLCType* best_matching_type(KLCType* t, ZSCons* candidates, KLCMeta* context, co
     return best;
 }
 
+ZSCons* resolve_like(KLCExpr* node, KLCTop* inner, ZSCons* expected, KLCType* cast,
+                     KLCMeta* context, const int* path, int index) {
+    if (!node->type()) {
+        ZSCons* answer = inner->resolveWithExpected(expected, cast, context, path, index);
+        if (!inner->type()) return answer;
+        node->setType(inner->type());
+    }
+    return filter_expected_types(node->type(), expected, cast, context, path, index);
+}
+
 // --- KLCUnvocation -------------------------------------------------------------------------
 
 KLCUnvocation* KLCUnvocation::unvocationWithReceiver(KLCTop* receiver, KLCMeta* sender,
@@ -279,6 +289,22 @@ bool KLCUnvocation::collectCandidates(ZSCons* expected, KLCType* cast, KLCMeta* 
     return true;
 }
 
+// Keeps the methods of the highest score, in order.
+template <class F> static void keep_best(std::vector<KLCMethod*>& methods, F score) {
+    std::vector<KLCMethod*> kept;
+    int best = 0;
+    for (KLCMethod* m : methods) {
+        int s = score(m);
+        if (kept.empty() || s > best) {
+            kept.assign(1, m);
+            best = s;
+        } else if (s == best) {
+            kept.push_back(m);
+        }
+    }
+    methods = kept;
+}
+
 ZSCons* KLCUnvocation::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCMeta* context,
                                            const int* path, int index) {
     if (type_) return KLCExpr::resolveWithExpected(expected, cast, context, path, index);
@@ -353,9 +379,7 @@ ZSCons* KLCUnvocation::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCM
         }
         if (left.size() > 1) {
             // The most arguments that need no conversion.
-            std::vector<KLCMethod*> kept;
-            int most = -1;
-            for (KLCMethod* m : left) {
+            keep_best(left, [&](KLCMethod* m) {
                 int exact = 0;
                 for (int j = 0; j < n; ++j) {
                     KLCType* t = node_at(arguments_, j)->type();
@@ -364,29 +388,14 @@ ZSCons* KLCUnvocation::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCM
                                          static_cast<KLCType*>(t->actualSelf(context))) == 0)
                         ++exact;
                 }
-                if (exact > most) {
-                    kept.assign(1, m);
-                    most = exact;
-                } else if (exact == most) {
-                    kept.push_back(m);
-                }
-            }
-            left = kept;
+                return exact;
+            });
         }
         if (left.size() > 1) {
             // The fewest name parts.
-            std::vector<KLCMethod*> kept;
-            int fewest = 1 << 30;
-            for (KLCMethod* m : left) {
-                int parts = m->nameParts() ? m->nameParts()->length() : 1;
-                if (parts < fewest) {
-                    kept.assign(1, m);
-                    fewest = parts;
-                } else if (parts == fewest) {
-                    kept.push_back(m);
-                }
-            }
-            left = kept;
+            keep_best(left, [](KLCMethod* m) {
+                return -(m->nameParts() ? m->nameParts()->length() : 1);
+            });
         }
         if (left.size() > 1) {
             // Statically typed methods over dynamically typed ones.
@@ -437,7 +446,8 @@ ZSCons* KLCUnvocation::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCM
 }
 
 KLCTop* KLCUnvocation::elaborate() {
-    if (!type_ || !eligible_methods_) return shared_error_expression;
+    if (!eligible_methods_ || (!type_ && !next_cell(eligible_methods_)))
+        return shared_error_expression;
     KLCMethod* method = nullptr;
     if (next_cell(eligible_methods_)) {
         error_at(this, "invocation wasn't resolved of method %@",
@@ -450,6 +460,8 @@ KLCTop* KLCUnvocation::elaborate() {
     }
     for (ZSCons* c = eligible_methods_; c; c = next_cell(c))
         method = static_cast<KLCMethod*>(c->car.get());
+    // Lowering goes on with the last candidate, so that more errors show.
+    if (!type_) setType(method->returnType()->actualSelf(receiverMeta()));
     if (super_p && !confined_) {
         KLCTop* self = receiver_->type()->actualSelfNonPosing(klc_meta(current_meta));
         KLCMeta* m = self ? self->asMeta() : nullptr;

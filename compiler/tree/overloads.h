@@ -19,6 +19,12 @@ ZSCons* filter_types_by_conversion(KLCType* t, ZSCons* result, ZSCons* expected)
 KLCType* best_matching_type(KLCType* t, ZSCons* candidates, KLCMeta* context, const int* path,
                             int index, bool towardsCandidates);
 
+// The resolution of a node that takes its type from an inner expression
+// (a break's value, an old value): the inner one's answer while it has no
+// type, else the node, typed like it, resolves as any expression.
+ZSCons* resolve_like(KLCExpr* node, KLCTop* inner, ZSCons* expected, KLCType* cast,
+                     KLCMeta* context, const int* path, int index);
+
 class KLCUnvocation final : public KLCExpr {
     ZS_CLASS(KLCUnvocation, KLCExpr)
 public:

@@ -24,6 +24,19 @@ ZS_DEFINE_CLASS(KLCContinue);
 
 static KLCTop* node_at(ZSVector* v, int i) { return static_cast<KLCTop*>(v->_elementAtIndex(i)); }
 
+namespace {
+ZSVector* address_taken = nullptr;
+} // namespace
+
+void klc_note_address_taken(KLCTop* variable) {
+    ZSVector* taken = vnk_locked(address_taken, ZSVector::vector);
+    if (variable && taken->_indexOfElementIdenticalTo(variable) < 0) taken->addElement(variable);
+}
+
+bool klc_address_taken(KLCTop* variable) {
+    return address_taken && address_taken->_indexOfElementIdenticalTo(variable) >= 0;
+}
+
 KLCCompound* klc_current_block() { return dynamic_cast<KLCCompound*>(current_compound); }
 
 KLCCustomMethod* klc_container_method(KLCTop* container) {
@@ -125,12 +138,12 @@ void KLCCompound::setBreakValue(KLCTop* value) {
     else if (KLCCustomMethod* method = klc_container_method(container_))
         method->setBreakValue(value);
     else
-        error("break not in loop");
+        ::error("break not in loop");
 }
 
 KLCLoop* KLCCompound::loopForContinue(int count) {
     if (KLCCompound* outer = containerBlock()) return outer->loopForContinue(count);
-    error("continue not within loop");
+    ::error("continue not within loop");
     return nullptr;
 }
 
@@ -180,7 +193,7 @@ void KLCCompound::compileDeclarations() {
         klc_emit("%@", nl());
         // Locals of a function with a catch keep what the body stored in
         // them when a throw returns through setjmp.
-        if (encloses_catch && !v->asVariable()->residesInRefStruct()) klc_emit("volatile ");
+        if (encloses_catch && !klc_address_taken(v)) klc_emit("volatile ");
         v->outputDeclaration(c_output);
         // The return value starts as 0: a body may end without return.
         bool zeroed = v == returned;
@@ -217,7 +230,7 @@ void KLCCompound::compile() {
             if (returned->tupleElements()) method->assignOutArgsFrom(returned);
             klc_emit("%@return %@;", nlPlain(), returned->result());
         } else if (method->returnType()->tupleSingleElement() != basic_types[KLC_VOID]) {
-            error("return value never assigned in method returning non-void");
+            ::error("return value never assigned in method returning non-void");
         }
     }
     --indent_level;
@@ -313,7 +326,7 @@ void KLCLoop::setBreakValue(KLCTop* value) { assignResult(value); }
 KLCLoop* KLCLoop::loopForContinue(int count) {
     if (count > 0) {
         if (KLCCompound* outer = containerBlock()) return outer->loopForContinue(count - 1);
-        error("continue not within loop");
+        ::error("continue not within loop");
         return nullptr;
     }
     continueLabel();
@@ -511,7 +524,7 @@ void KLCCondExpr::gcReference() {
 bool klc_check_jump(KLCCompound* from, KLCTop* to, const char* what) {
     for (KLCCompound* b = from; b && b != to; b = b->containerBlock())
         if (b->nested_function) {
-            error("`%s' cannot leave a handler or an unwind protection", what);
+            ::error("`%s' cannot leave a handler or an unwind protection", what);
             return false;
         }
     return true;
@@ -533,12 +546,7 @@ KLCBreak* KLCBreak::jumpStatementWithValue(KLCTop* value) {
 
 ZSCons* KLCBreak::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCMeta* context,
                                       const int* path, int index) {
-    if (!type_) {
-        ZSCons* answer = value_->resolveWithExpected(expected, cast, context, path, index);
-        if (!value_->type()) return answer;
-        setType(value_->type());
-    }
-    return KLCExpr::resolveWithExpected(expected, cast, context, path, index);
+    return resolve_like(this, value_, expected, cast, context, path, index);
 }
 
 KLCTop* KLCBreak::elaborate() {
@@ -551,7 +559,6 @@ KLCTop* KLCBreak::elaborate() {
     while (b && !dynamic_cast<KLCLoop*>(b))
         b = b->containerBlock();
     enclosing_loop_.set(this, static_cast<KLCLoop*>(b));
-    if (b && !klc_check_jump(block, b, "break")) return shared_error_expression;
     return this;
 }
 
@@ -560,8 +567,11 @@ KLCTop* KLCBreak::precompile() {
     return KLCExpr::precompile();
 }
 
+// Checked as the C is written: only then is every handler and protection
+// known as the C function it becomes.
 void KLCBreak::compile() {
     value_->compile();
+    if (!klc_check_jump(from_, enclosing_loop_, jumpName())) return;
     klc_compile_exits(from_, enclosing_loop_);
     compileJump();
 }
@@ -591,10 +601,9 @@ KLCTop* KLCContinue::elaborate() {
     KLCLoop* loop = block ? block->loopForContinue(0) : nullptr;
     enclosing_loop_.set(this, loop);
     if (!loop) {
-        if (!block) error("continue not within loop");
+        if (!block) ::error("continue not within loop");
         return shared_error_expression;
     }
-    if (!klc_check_jump(block, loop, "continue")) return shared_error_expression;
     return this;
 }
 

@@ -165,6 +165,7 @@ public:
     KLCTop* precompile() override;
     void compile() override;
     virtual void compileJump();
+    virtual const char* jumpName() { return "break"; }
     ZSObject* result() override;
     void gcReference() override;
 };
@@ -175,7 +176,13 @@ public:
     static KLCContinue* jumpStatement();
     KLCTop* elaborate() override;
     void compileJump() override;
+    const char* jumpName() override { return "continue"; }
 };
+
+// Variables whose address the C takes (a catch's result, out-argument
+// targets): never volatile, so that the address converts without a cast.
+void klc_note_address_taken(KLCTop* variable);
+bool klc_address_taken(KLCTop* variable);
 
 // The block current_compound stands for (null outside any block).
 KLCCompound* klc_current_block();

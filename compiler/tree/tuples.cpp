@@ -24,8 +24,8 @@ KLCTuple* KLCTuple::tuple() {
 KLCTuple* KLCTuple::tupleWithSequence(ZSObject* sequence) {
     ZSLocal<KLCTuple> t(tuple());
     ZSLocal<ZSEnumerator> items(sequence ? sequence->enumerator() : nullptr);
-    while (items && items->notEndP())
-        t->addElement(static_cast<KLCTop*>(items->nextObject()));
+    for (ZSObject* o; items && ((o = items->nextObject()) || items->notEndP());)
+        t->addElement(static_cast<KLCTop*>(o));
     return t;
 }
 

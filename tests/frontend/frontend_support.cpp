@@ -97,19 +97,11 @@ std::string Scratch::read(const std::string& name) const { return slurp(path(nam
 bool Scratch::exists(const std::string& name) const { return fs::exists(path(name)); }
 
 RunResult Scratch::kelc(const std::vector<std::string>& args, bool noBase) const {
-    std::string cmd = "cd " + quote(dir_) + " && " + quote(KAL_KELC);
+    std::string cmd = quote(KAL_KELC);
     if (!noBase) cmd += " -I " + quote(kal_lib_dir());
     for (auto& a : args)
         cmd += " " + quote(a);
-    cmd += " >" + quote(path(".out")) + " 2>" + quote(path(".err"));
-    RunResult r;
-    int s = std::system(cmd.c_str());
-    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
-    r.out = read(".out");
-    r.err = read(".err");
-    fs::remove(path(".out"));
-    fs::remove(path(".err"));
-    return r;
+    return shell(cmd);
 }
 
 RunResult Scratch::shell(const std::string& command) const {
@@ -136,4 +128,18 @@ std::string Scratch::syntaxCheck(const std::string& cFile, const std::string& de
     fs::remove(path(".gcc"));
     fs::remove(path(".defs.h"));
     return s == 0 ? messages : "status " + std::to_string(s) + ": " + messages;
+}
+
+std::string without_dates(const std::string& text) {
+    std::string out, line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        line += text[i];
+        if (text[i] == '\n' || i + 1 == text.size()) {
+            if (line.find("compile-date") == std::string::npos &&
+                line.find("version \"") == std::string::npos)
+                out += line;
+            line.clear();
+        }
+    }
+    return out;
 }

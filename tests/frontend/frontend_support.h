@@ -53,3 +53,5 @@ private:
 std::string kal_lib_dir();
 // The path quoted for the shell.
 std::string shell_quote(const std::string& s);
+// The text without its lines that hold the compile date or the build.
+std::string without_dates(const std::string& text);

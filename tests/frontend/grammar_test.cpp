@@ -145,6 +145,14 @@ TEST(Grammar, Declarations) {
          "DIR/x.j: in main extension of instance u.X:\n"
          "DIR/x.j:4: duplicate declaration of identical method\n"
          "DIR/x.j:3: previous declaration was here\n"},
+        {"redefinitions", "interface class X : State end;\ninterface instance X\n  int f;\nend;\n",
+         "implementation class X end;\nimplementation instance X\n  int f { }\n  int f { }\n"
+         "end;\nimplementation class X end;\n",
+         "DIR/x.t: in main extension of instance u.X:\n"
+         "DIR/x.t:4: redefinition of prototypicially identical method\n"
+         "DIR/x.t:3: previous definition was here\n"
+         "DIR/x.t:6: redefinition of class u.X\n"
+         "DIR/x.j:1: previous definition of class u.X was here\n"},
         {"local instance variable",
          "interface class X : State end;\ninterface instance X\n{\n  local int v;\n}\nend;\n",
          plain_t,
@@ -261,4 +269,31 @@ TEST(Grammar, MethodBodies) {
     };
     for (const Row& r : rows)
         body(r.name, r.statements, r.diagnostics.c_str());
+    static const char quiet_t[] = "implementation class X end;\nimplementation instance X\n"
+                                  "  void f\n  {\n    ;\n  }\nend;\n";
+    check({"empty statement, quiet",
+           "interface class X : State end;\ninterface instance X\n  void f;\nend;\n", quiet_t, ""},
+          {"-Wno-empty"});
+}
+
+TEST(Grammar, ClassReadFromItsImplementation) {
+    // Y has no interface file: it is read from y.t with the C output off,
+    // without a warning; its methods are declared and its bodies build
+    // nothing, so nothing is left unresolved.
+    Scratch s;
+    Case c = {"", "interface class X : State end;\ninterface instance X\n  int f Y y;\nend;\n",
+              "implementation class X end;\nimplementation instance X\n"
+              "  int f Y y { return [y g 2]; }\nend;\n",
+              ""};
+    compile(s, c);
+    std::remove(s.path("y.j").c_str());
+    s.write("y.t", "implementation class Y : State end;\nimplementation instance Y\n"
+                   "  int g int n { return n + unknown; }\nend;\n");
+    RunResult r = s.kelc({"-v", "-v", "-u", "u", "x.t"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(s.path("y.t") + ": 5 lines, 0 errors, 0 warnings\n"), std::string::npos)
+        << r.err;
+    std::string code = s.read("x.c");
+    EXPECT_NE(code.find("_sd_i_g_i"), std::string::npos);
+    EXPECT_EQ(code.find("i_u_Y_i_g_i ("), std::string::npos);
 }
