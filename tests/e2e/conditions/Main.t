@@ -25,6 +25,11 @@ implementation class Main
     int normal = catch (tag) ({ 7; });
     <c>printf ("catch: %d %d\n", thrown, normal);</c>
 
+    double half = catch (tag) ({ [tag throw 2.5d]; 0.0d; });
+    long wide = catch (tag) ({ [tag throw 5000000000l]; 0l; });
+    Object caught = catch (tag) ({ [tag throw tag]; [Object new]; });
+    <c>printf ("thrown: %g %lld %s\n", half, wide, caught == tag ? "the tag" : "another");</c>
+
     catch (tag) ({
       [tag throw];
       <c>printf ("not reached\n");</c>
