@@ -1,0 +1,11 @@
+interface class Animal : Object
+end;
+
+interface instance Animal
+{
+  Animal friend;
+}
+  void befriend Animal a;
+  int legs;
+  int friendLegs;
+end;

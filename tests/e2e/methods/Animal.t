@@ -1,0 +1,22 @@
+implementation class Animal
+end;
+
+implementation instance Animal
+{
+  Animal friend;
+}
+  void befriend Animal a
+  {
+    friend = a;
+  }
+
+  int legs
+  {
+    return 4;
+  }
+
+  int friendLegs
+  {
+    return [friend legs];
+  }
+end;
