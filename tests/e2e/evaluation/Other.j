@@ -1,0 +1,6 @@
+interface class Other : Object
+  ByteString word;
+end;
+
+interface instance Other
+end;

@@ -1,0 +1,9 @@
+implementation class Other
+  ByteString word
+  {
+    return "shared";
+  }
+end;
+
+implementation instance Other
+end;
