@@ -1,0 +1,93 @@
+// Fuzz target of the unit-file reader: the input is the unit file fuzz.u,
+// loaded as the tools load a unit (the base unit first, then the unit along
+// the load path with the units it uses, posing resolved at the end). The
+// reporters' diagnostics are the normal end of bad input; a text the grammar
+// oracle accepts has no parse error, one it refuses at least one error. Each
+// input starts from the model that start-up made.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "foundation/ZSStream.h"
+#include "foundation/ZSString.h"
+#include "foundation/ZSVector.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/unitinfo/unit_grammar.h"
+#include "unitinfo/VNKUnit.h"
+#include "unitinfo/diagnostics.h"
+#include "unitinfo/startup.h"
+#include "unitinfo/utilities.h"
+
+namespace {
+
+ZSMutableString* diagnostics; // what the reporters wrote for the input
+char dir[] = "/tmp/kal-fuzz-unit-XXXXXX";
+std::string file; // dir/fuzz.u
+
+void remove_dir() {
+    unlink(file.c_str());
+    rmdir(dir);
+}
+
+void reset_diagnostics() {
+    current_file_name = nullptr;
+    current_line = 0;
+    error_count = warning_count = 0;
+    total_errors = total_warnings = total_lines = 0;
+}
+
+[[noreturn]] void fail(const char* what, const std::string& text) {
+    fprintf(stderr, "%s\n--- diagnostics:\n%s\n--- input: %zu bytes\n", what, text.c_str(),
+            text.size());
+    abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    vnk_init(*argc, *argv);
+    // The input is written to fuzz.u in a directory of its own, first on the
+    // load path; the units it may use come from the test fixtures.
+    if (!mkdtemp(dir)) {
+        perror("fuzz_unit: temporary directory");
+        exit(1);
+    }
+    file = std::string(dir) + "/fuzz.u";
+    atexit(remove_dir);
+    vnk_clear_load_path();
+    vnk_load_path->addElement(ZSString::stringWithCString(dir));
+    vnk_load_path->addElement(
+        ZSString::stringWithCString(KAL_SOURCE_DIR "/tests/unitinfo/fixtures/gc/lib"));
+    diagnostics = ZSMutableString::mutableStringWithCapacity(1 << 16);
+    diagnostics->gcLock();
+    zs_standard_err = diagnostics;
+    fuzz::start_heap_bound();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    FILE* f = fopen(file.c_str(), "wb");
+    if (!f || fwrite(text.data(), 1, text.size(), f) != text.size() || fclose(f) != 0) {
+        perror(file.c_str());
+        exit(1);
+    }
+    diagnostics->removeRange(0, diagnostics->length());
+    reset_diagnostics();
+    vnk_init_base_unit();
+    vnk_load_unit(ZSString::stringWithCString("fuzz"));
+    std::string written(diagnostics->cString() ? diagnostics->cString() : "",
+                        size_t(diagnostics->length()));
+    bool grammatical = fuzz::UnitGrammar(text).file();
+    if (grammatical && written.find("parse error") != std::string::npos)
+        fail("a grammatical unit file has a parse error", written);
+    if (!grammatical && error_count + total_errors == 0)
+        fail("a unit file outside the grammar has no error", written);
+    vnk_reset_model();
+    fuzz::bound_heap();
+    return 0;
+}
