@@ -28,7 +28,8 @@ bool read_to_end;  // every datum was read
 ZSObject* body;    // ((fuzz-read))
 ZSObject* handler; // ((error nil))
 
-// Reads every datum of the input, then prints them.
+// Reads every datum of the input, with a collection step after each as
+// eval-string's evaluation makes them, then prints them.
 ZSObject* subr_fuzz_read(ZSObject* const*, int, ZSObject*) {
     ZSLocal<ZSLLex> lex(ZSLLex::lexerWithString(input));
     ZSLocal<ZSObject> head;
@@ -38,6 +39,7 @@ ZSObject* subr_fuzz_read(ZSObject* const*, int, ZSObject*) {
         if (datum == static_cast<ZSObject*>(zsl_lex_eof)) break;
         ZSLocal<ZSObject> keep(datum);
         zs_append_cell(head, tail, datum);
+        zsgc_hooks.step(20);
     }
     read_to_end = true;
     ZSLocal<ZSMutableString> out(ZSMutableString::mutableString());
