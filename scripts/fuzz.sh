@@ -25,7 +25,7 @@ while read -r name bin dict seeds regressions; do
         status=0
         "$bin" -max_total_time="$time" -timeout=10 -max_len=8192 -detect_leaks=0 \
             -print_final_stats=1 -dict="$dict" -artifact_prefix="$build/fuzz/artifacts/$name-" \
-            "$corpus" "$seeds" "$regressions" >"$log" 2>&1 || status=$?
+            "$corpus" "$seeds" $regressions >"$log" 2>&1 || status=$?
         echo "$status" >"$log.status"
     ) &
 done <"$list"

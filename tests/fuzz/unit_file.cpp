@@ -2,8 +2,9 @@
 // loaded as the tools load a unit (the base unit first, then the unit along
 // the load path with the units it uses, posing resolved at the end). The
 // reporters' diagnostics are the normal end of bad input; a text the grammar
-// oracle accepts has no parse error, one it refuses at least one error. Each
-// input starts from the model that start-up made.
+// oracle accepts has no parse error, one it refuses at least one error. What
+// was read then gets the C names the tools give it. Each input starts from
+// the model that start-up made.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,11 +13,16 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/ZSCons.h"
+#include "foundation/ZSDictionary.h"
+#include "foundation/ZSEnumerator.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/unitinfo/unit_grammar.h"
+#include "unitinfo/VNKExtension.h"
+#include "unitinfo/VNKMeta.h"
 #include "unitinfo/VNKUnit.h"
 #include "unitinfo/diagnostics.h"
 #include "unitinfo/startup.h"
@@ -38,6 +44,31 @@ void reset_diagnostics() {
     current_line = 0;
     error_count = warning_count = 0;
     total_errors = total_warnings = total_lines = 0;
+}
+
+// The generated C names of every unit read, its classes and extensions, and
+// the order of the units it uses.
+void name_everything() {
+    ZSLocal<ZSMutableString> out(ZSMutableString::mutableString());
+    for (ZSEnumerator* units = vnk_units()->valueEnumerator(); ZSObject* u = units->nextObject();) {
+        if (u == vnk_builtin_unit || u == vnk_missing_unit) continue;
+        VNKUnit* unit = static_cast<VNKUnit*>(u);
+        formac(out, "%@", unit->outputDefinitionName());
+        for (ZSCons* l = unit->orderedUnits(nullptr); l; l = zs_cast<ZSCons>(l->cdr.get()))
+            formac(out, " %@", static_cast<VNKUnit*>(l->car.get())->vnkName()->internal());
+        for (ZSEnumerator* e = unit->instances(); ZSObject* o = e->nextObject();) {
+            auto* instance = static_cast<VNKInstance*>(o);
+            VNKMeta* cls = instance->itsClass();
+            formac(out, "%@ %@ %@ %@ %@", instance->definitionName(), instance->referenceName(),
+                   instance->qualifiedExternalName(), cls->definitionName(),
+                   cls->metaDefinitionName());
+        }
+        for (ZSEnumerator* e = unit->extensions(); ZSObject* o = e->nextObject();) {
+            auto* extension = static_cast<VNKExtension*>(o);
+            formac(out, "%@ %@", extension->outputExtensionDescriptionName(),
+                   vnk_extension_description(extension));
+        }
+    }
 }
 
 [[noreturn]] void fail(const char* what, const std::string& text) {
@@ -87,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fail("a grammatical unit file has a parse error", written);
     if (!grammatical && error_count + total_errors == 0)
         fail("a unit file outside the grammar has no error", written);
+    name_everything();
     vnk_reset_model();
     fuzz::bound_heap();
     return 0;
