@@ -63,9 +63,10 @@ inline bool certainly_malformed(const std::string& s) {
             if (item()) return true;
         } else {
             std::string atom;
-            // "@" between tokens is a token of its own.
-            if (c == '@') atom = s[i++];
-            while (atom != "@" && i < n && !ends(static_cast<unsigned char>(s[i]))) {
+            // "@" between tokens is a token of its own ("\@" starts an atom).
+            bool at = c == '@';
+            if (at) atom = s[i++];
+            while (!at && i < n && !ends(static_cast<unsigned char>(s[i]))) {
                 if (s[i] == '\\') {
                     if (++i >= n) return true;
                     if (s[i] == '\n') line++;
