@@ -1,6 +1,8 @@
 // Fuzz target of the unit-file reader: the input is the unit file fuzz.u,
 // loaded as the tools load a unit (the base unit first, then the unit along
-// the load path with the units it uses, posing resolved at the end). The
+// the load path with the units it uses, posing resolved at the end), and
+// loaded again as used by the unit outer, so that it is parsed in the middle
+// of outer's declarations. The
 // reporters' diagnostics are the normal end of bad input; a text the grammar
 // oracle accepts has no parse error, one it refuses at least one error. What
 // was read then gets the C names the tools give it. Each input starts from
@@ -32,11 +34,21 @@ namespace {
 
 ZSMutableString* diagnostics; // what the reporters wrote for the input
 char dir[] = "/tmp/kal-fuzz-unit-XXXXXX";
-std::string file; // dir/fuzz.u
+std::string file;  // dir/fuzz.u
+std::string outer; // dir/outer.u
 
 void remove_dir() {
     unlink(file.c_str());
+    unlink(outer.c_str());
     rmdir(dir);
+}
+
+void write_file(const std::string& name, const std::string& text) {
+    FILE* f = fopen(name.c_str(), "wb");
+    if (!f || fwrite(text.data(), 1, text.size(), f) != text.size() || fclose(f) != 0) {
+        perror(name.c_str());
+        exit(1);
+    }
 }
 
 void reset_diagnostics() {
@@ -88,7 +100,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         exit(1);
     }
     file = std::string(dir) + "/fuzz.u";
+    outer = std::string(dir) + "/outer.u";
     atexit(remove_dir);
+    write_file(outer, "unit outer\nuses fuzz;\nclass Outer;\nend;\n");
     vnk_clear_load_path();
     vnk_load_path->addElement(ZSString::stringWithCString(dir));
     vnk_load_path->addElement(
@@ -102,24 +116,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    FILE* f = fopen(file.c_str(), "wb");
-    if (!f || fwrite(text.data(), 1, text.size(), f) != text.size() || fclose(f) != 0) {
-        perror(file.c_str());
-        exit(1);
-    }
-    diagnostics->removeRange(0, diagnostics->length());
-    reset_diagnostics();
-    vnk_init_base_unit();
-    vnk_load_unit(ZSString::stringWithCString("fuzz"));
-    std::string written(diagnostics->cString() ? diagnostics->cString() : "",
-                        size_t(diagnostics->length()));
+    write_file(file, text);
     bool grammatical = fuzz::UnitGrammar(text).file();
-    if (grammatical && written.find("parse error") != std::string::npos)
-        fail("a grammatical unit file has a parse error", written);
-    if (!grammatical && error_count + total_errors == 0)
-        fail("a unit file outside the grammar has no error", written);
-    name_everything();
-    vnk_reset_model();
+    for (const char* unit : {"fuzz", "outer"}) {
+        diagnostics->removeRange(0, diagnostics->length());
+        reset_diagnostics();
+        vnk_init_base_unit();
+        vnk_load_unit(ZSString::stringWithCString(unit));
+        std::string written(diagnostics->cString() ? diagnostics->cString() : "",
+                            size_t(diagnostics->length()));
+        if (grammatical && written.find("parse error") != std::string::npos)
+            fail("a grammatical unit file has a parse error", written);
+        if (!grammatical && error_count + total_errors == 0)
+            fail("a unit file outside the grammar has no error", written);
+        name_everything();
+        vnk_reset_model();
+    }
     fuzz::bound_heap();
     return 0;
 }
