@@ -1,9 +1,11 @@
 # Front door: `make demo` builds and runs the main job, `make check` runs every test.
 BUILD ?= build
 SAN_BUILD ?= build-san
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 
-.PHONY: all setup configure build demo demo-units check check-san bench clean
+.PHONY: all setup configure build demo demo-units check check-san bench fuzz fuzz-ci clean
 
 all: build
 
@@ -45,5 +47,17 @@ bench: setup
 	cmake --build $(BUILD)-bench -j $(JOBS) --target kal_bench
 	$(BUILD)-bench/bin/kal_bench
 
+# Coverage-guided fuzzing of the readers (clang's libFuzzer, address and
+# undefined-behaviour sanitizers): every target FUZZ_TIME seconds, at once.
+fuzz: setup
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DKAL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	FUZZ_TIME=$(FUZZ_TIME) scripts/fuzz.sh $(FUZZ_BUILD)
+
+# The short run CI makes.
+fuzz-ci:
+	$(MAKE) fuzz FUZZ_TIME=25
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(SAN_BUILD) $(BUILD)-bench $(FUZZ_BUILD)

@@ -23,11 +23,23 @@ ZSSymbol* zsl_lex_eof = nullptr;
 ZSSymbol* zsl_lex_at = nullptr;
 ZSSymbol* zsl_lex_dot = nullptr;
 ZSSymbol* zsl_lex_hash_bang = nullptr;
+// What readInternal answers at the end of input; read answers *lex-eof*.
+static ZSSymbol* lex_end = nullptr;
+
+// A marker no text can name: were the closing markers interned, the token
+// *lex-close-paren* would close a list, and *lex-eof* in a list would end
+// the input.
+static ZSSymbol* private_marker(const char* name) {
+    ZSSymbol* sym = ZSObject::gcAlloc<ZSSymbol>()->initWithName(ZSString::stringWithCString(name));
+    sym->gcLock();
+    return sym;
+}
 
 void ZSLLex::initialize() {
     if (zsl_lex_eof) return;
-    zsl_lex_close_paren = intern_c_string("*lex-close-paren*");
-    zsl_lex_close_bracket = intern_c_string("*lex-close-bracket*");
+    zsl_lex_close_paren = private_marker("*lex-close-paren*");
+    zsl_lex_close_bracket = private_marker("*lex-close-bracket*");
+    lex_end = private_marker("*lex-eof*");
     zsl_lex_eof = intern_c_string("*lex-eof*");
     zsl_lex_at = intern_c_string("@");
     zsl_lex_dot = intern_c_string(".");
@@ -114,14 +126,14 @@ ZSObject* ZSLLex::read() {
     ZSObject* o = readInternal();
     if (o == zsl_lex_close_paren || o == zsl_lex_close_bracket)
         error("%d: unbalanced parenthesis", line_counter);
-    return o;
+    return o == lex_end ? zsl_lex_eof : o;
 }
 
 ZSObject* ZSLLex::readInternal() {
     next = buf;
     for (;;) {
         int c = getByte();
-        if (c == -1) return zsl_lex_eof;
+        if (c == -1) return lex_end;
         if (c == '\n') {
             line_counter++;
             continue;
@@ -129,7 +141,7 @@ ZSObject* ZSLLex::readInternal() {
         if (c <= ' ') continue;
         switch (c) {
         case ';':
-            if (!skipLine()) return zsl_lex_eof;
+            if (!skipLine()) return lex_end;
             continue;
         case ')':
             return zsl_lex_close_paren;
@@ -142,7 +154,7 @@ ZSObject* ZSLLex::readInternal() {
             ZSObject* d = readInternal();
             if (d == zsl_lex_close_paren || d == zsl_lex_close_bracket)
                 error("%d: unbalanced parenthesis", line_counter);
-            if (d == zsl_lex_eof) eofError("%d: unexpected EOF (%s)");
+            if (d == lex_end) eofError("%d: unexpected EOF (%s)");
             ZSLocal<ZSObject> pd(d);
             ZSLocal<ZSObject> rest(ZSCons::cons(d, nullptr));
             return ZSCons::cons(zsl_quote_symbol, rest);
@@ -187,7 +199,7 @@ ZSObject* ZSLLex::readList() {
     for (;;) {
         ZSObject* o = readInternal();
         if (o == zsl_lex_close_paren) break;
-        if (o == zsl_lex_eof) eofError("%d: expected ')' before EOF (%s)");
+        if (o == lex_end) eofError("%d: expected ')' before EOF (%s)");
         if (o == zsl_lex_close_bracket) error("%d: expected `)' but found `]'", line_counter);
         if (o == zsl_lex_dot) {
             if (dot) error("%d: too many `.'", line_counter);
@@ -221,7 +233,7 @@ ZSObject* ZSLLex::readInvocation() {
     for (;;) {
         ZSObject* o = readInternal();
         if (o == zsl_lex_close_bracket) break;
-        if (o == zsl_lex_eof) error("%d: expected ']' before EOF", line_counter);
+        if (o == lex_end) error("%d: expected ']' before EOF", line_counter);
         if (o == zsl_lex_close_paren) error("%d: expected `]' but found `)'", line_counter);
         ZSLocal<ZSObject> po(o);
         zs_append_cell(head, tail, o);
@@ -429,7 +441,7 @@ ZSObject* ZSLLex::readSymbol(int c) {
     if (n == 3 && memcmp(buf, "nil", 3) == 0) return nullptr;
     ZSSymbol* sym = ZSSymbol::symbolWithName(ZSString::stringWithCString(buf, n));
     if (sym == zsl_lex_hash_bang && line_counter == 0) {
-        if (!skipLine()) return zsl_lex_eof;
+        if (!skipLine()) return lex_end;
         return readInternal();
     }
     return sym;

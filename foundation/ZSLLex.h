@@ -26,7 +26,8 @@ public:
 
     // One datum; *lex-eof* at the end of input.
     ZSObject* read();
-    // One datum or one of the markers of a closing byte or the end.
+    // One datum or one of the markers of a closing byte or the end, which
+    // are not interned: no token reads as them.
     ZSObject* readInternal();
     // The line counter plus 1, as a number.
     ZSObject* line();
@@ -52,6 +53,8 @@ private:
     ZSObject* floatFromToken();
 };
 
+// The closing markers are private symbols; *lex-eof*, which read answers at
+// the end, is interned.
 extern ZSSymbol* zsl_lex_close_paren;
 extern ZSSymbol* zsl_lex_close_bracket;
 extern ZSSymbol* zsl_lex_eof;

@@ -180,7 +180,7 @@ ZSNumber* ZSNumber::make() const { return static_cast<ZSNumber*>(zsgc_hooks.allo
 // Conversions.
 
 template <class T> T ZSNumber::valueAs(const char* badMessage) {
-    auto from_floating = [this](double x) -> T {
+    auto from_floating = [&](double x) -> T {
         if constexpr (std::is_integral_v<T>) {
             if (!fits_integer<T>(x))
                 error("value %lf out of range for conversion to %s", x, type_name<T>());

@@ -8,6 +8,12 @@ need cmake cmake
 need ninja ninja-build
 need flex flex
 need bison bison
+need clang clang
+# The fuzzer's run-time library (only recommended by clang).
+if command -v clang >/dev/null 2>&1; then
+    ls "$(clang -print-resource-dir)"/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1 ||
+        missing="$missing libclang-rt-dev"
+fi
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
 [ -f /usr/include/gmock/gmock.h ] || missing="$missing libgmock-dev"
 [ -f /usr/include/benchmark/benchmark.h ] || missing="$missing libbenchmark-dev"

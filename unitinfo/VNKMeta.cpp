@@ -25,6 +25,12 @@ ZSVector* vnk_all_metas() { return vnk_locked(all_metas, ZSVector::vector); }
 ZSVector* vnk_all_classes() { return vnk_locked(all_classes, ZSVector::vector); }
 ZSVector* vnk_all_instances() { return vnk_locked(all_instances, ZSVector::vector); }
 
+void vnk_forget_metas() {
+    vnk_forget(all_metas);
+    vnk_forget(all_classes);
+    vnk_forget(all_instances);
+}
+
 static bool holds(ZSVector* v, VNKMeta* meta) {
     for (int i = 0; i < v->length(); ++i)
         if (v->_elementAtIndex(i) == meta) return true;

@@ -15,6 +15,8 @@ class VNKInstance;
 ZSVector* vnk_all_metas();
 ZSVector* vnk_all_classes();
 ZSVector* vnk_all_instances();
+// Forgets every meta (vnk_reset_model).
+void vnk_forget_metas();
 // The generation counter of every walk over metas (pre-incremented).
 extern int vnk_meta_mark;
 

@@ -22,6 +22,12 @@ ZSDictionary* vnk_arg_types_table() {
     return vnk_locked(arg_types_table, ZSDictionary::dictionary);
 }
 
+void vnk_forget_selectors() {
+    vnk_forget(selector_table);
+    vnk_forget(used_selectors);
+    vnk_forget(arg_types_table);
+}
+
 // --- VNKSelector --------------------------------------------------------------
 
 VNKSelector* VNKSelector::searchSelectorNamed(ZSString* name) {

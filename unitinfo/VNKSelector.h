@@ -13,6 +13,8 @@ class VNKSelArgTypes;
 ZSDictionary* vnk_selector_table();
 ZSSet* vnk_used_selectors();
 ZSDictionary* vnk_arg_types_table();
+// Forgets every selector and argument-type descriptor (vnk_reset_model).
+void vnk_forget_selectors();
 
 class VNKSelector : public VNKEntity {
     ZS_CLASS(VNKSelector, VNKEntity)

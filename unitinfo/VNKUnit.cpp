@@ -47,6 +47,16 @@ static bool string_in(ZSVector* v, ZSString* name) {
     return false;
 }
 
+void vnk_forget_units() {
+    vnk_forget(units);
+    vnk_forget(instances_by_name);
+    vnk_forget(pending_units);
+    vnk_forget(searching_units);
+    vnk_forget(unit_files_read);
+    vnk_acceptor = nullptr;
+    single_unit = nullptr;
+}
+
 // --- The acceptor at the start of a unit file ---------------------------------
 
 namespace {

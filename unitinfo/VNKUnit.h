@@ -106,6 +106,9 @@ private:
     void append_poser(VNKMeta* poser, VNKMeta* posed);
 };
 
+// Forgets every unit, the instance metas by name and the unit files read
+// (vnk_reset_model).
+void vnk_forget_units();
 // Loads a unit and what it uses, then resolves the posing requests of every
 // unit file read meanwhile. Answers the unit or null.
 VNKUnit* vnk_load_unit(ZSString* name);

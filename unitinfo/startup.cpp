@@ -53,15 +53,8 @@ static VNKInstance* builtin_class(const char* name, VNKClass** cls) {
     return instance;
 }
 
-void vnk_init(int argc, char** argv) {
-    static bool done = false;
-    if (done) return;
-    done = true;
-
-    zsgc_hooks.debug_level = -1;
-    zs_init();
-
-    // The registries of the model classes.
+// The registries of the model classes.
+static void make_registries() {
     vnk_units();
     vnk_instances_by_name();
     vnk_all_metas();
@@ -70,6 +63,26 @@ void vnk_init(int argc, char** argv) {
     vnk_selector_table();
     vnk_used_selectors();
     vnk_arg_types_table();
+}
+
+// The units "_builtin_" and "_missing_" and the classes Top and Any.
+static void make_special_units() {
+    vnk_builtin_unit = special_unit("_builtin_", "<builtin>", &vnk_builtin_file);
+    vnk_missing_unit = special_unit("_missing_", "<missing>", &vnk_missing_file);
+
+    vnk_top_instance = builtin_class("Top", &vnk_top_class);
+    vnk_any_instance = builtin_class("Any", &vnk_any_class);
+}
+
+void vnk_init(int argc, char** argv) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+
+    zsgc_hooks.debug_level = -1;
+    zs_init();
+
+    make_registries();
     vnk_semantics_hooks->foundationReady();
 
     const char* name = argc > 0 && argv[0] ? argv[0] : "";
@@ -83,11 +96,25 @@ void vnk_init(int argc, char** argv) {
     vnk_clear_load_path();
     vnk_load_path->addElement(str("."));
 
-    vnk_builtin_unit = special_unit("_builtin_", "<builtin>", &vnk_builtin_file);
-    vnk_missing_unit = special_unit("_missing_", "<missing>", &vnk_missing_file);
+    make_special_units();
+}
 
-    vnk_top_instance = builtin_class("Top", &vnk_top_class);
-    vnk_any_instance = builtin_class("Any", &vnk_any_class);
+static bool base_unit_loaded = false;
+
+// Every class made after Any links to it, and a class side made after State
+// to State: they are forgotten first, or the new model would reach the old.
+void vnk_reset_model() {
+    base_unit_loaded = false;
+    vnk_builtin_unit = vnk_missing_unit = vnk_base_unit = nullptr;
+    vnk_builtin_file = vnk_missing_file = nullptr;
+    vnk_top_instance = vnk_any_instance = vnk_state_instance = nullptr;
+    vnk_top_class = vnk_any_class = vnk_state_class = nullptr;
+    vnk_state_instance_main = vnk_state_class_main = nullptr;
+    vnk_forget_units();
+    vnk_forget_metas();
+    vnk_forget_selectors();
+    make_registries();
+    make_special_units();
 }
 
 // A failed load of the base unit ends the run: nothing can be built without
@@ -98,9 +125,8 @@ void vnk_init(int argc, char** argv) {
 }
 
 void vnk_init_base_unit() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (base_unit_loaded) return;
+    base_unit_loaded = true;
 
     ZSString* kal = str("kal");
     vnk_base_unit = vnk_load_unit(kal);

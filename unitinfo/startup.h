@@ -27,6 +27,11 @@ extern VNKExtension* vnk_state_class_main;
 // Starts the foundation, takes the program name from argv[0], makes the load
 // path ".", the units "_builtin_" and "_missing_" and the classes Top and Any.
 void vnk_init(int argc, char** argv);
+// Back to the model vnk_init made: every unit, class, selector and unit file
+// read is forgotten, the special units and Top and Any are made anew, and
+// the base unit counts as not loaded. For programs that read many
+// independent inputs in one run (the fuzz targets).
+void vnk_reset_model();
 // Loads the base unit kal and makes its class State the class of every class
 // side. Without the base unit or its State the run ends with status 1.
 void vnk_init_base_unit();

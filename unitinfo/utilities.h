@@ -65,6 +65,12 @@ template <class T> T* vnk_locked(T*& var, T* (*make)()) {
     return var;
 }
 
+// Drops the collection vnk_locked made in var: the next use makes a new one.
+template <class T> void vnk_forget(T*& var) {
+    if (var) var->gcUnlock();
+    var = nullptr;
+}
+
 // A new string formatted with formac.
 template <class... A> ZSString* vnk_format(const char* fmt, const A&... args) {
     return static_cast<ZSString*>(formac(nullptr, fmt, args...));

@@ -18,10 +18,12 @@
 #include "foundation/ZSNumber.h"
 #include "tests/foundation/lisp_support.h"
 #include "tests/foundation/mutator.h"
+#include "tests/foundation/reader_oracle.h"
 
 extern char** environ;
 
 using namespace lisp_test;
+using fuzz::certainly_malformed;
 using fuzz::shown;
 
 namespace {
@@ -80,89 +82,6 @@ std::string outcome(const char* function, const std::string& text) {
 }
 
 bool is_error(const std::string& o) { return o.rfind("error: ", 0) == 0 && o.size() > 7; }
-
-// Whether the text is malformed beyond doubt: a closing bracket of the other
-// kind or with none open, a bracket never closed, a string or escape cut by
-// the end, a quote before a closing bracket or the end, a second "." in a
-// list or a second item after its ".". An independent walk over the token
-// structure (strings, comments and "@" start only between tokens; a backslash
-// escapes the next byte in strings and atoms).
-bool certainly_malformed(const std::string& s) {
-    auto ends = [](unsigned char c) {
-        return c < 33 || c == '(' || c == ')' || c == ';' || c == '[' || c == ']';
-    };
-    struct Open {
-        char bracket;
-        bool dot = false; // a "." seen in this list
-        int after = 0;    // items after it
-    };
-    std::vector<Open> open;
-    // One more item in the innermost list; true when that is one too many.
-    auto item = [&] { return !open.empty() && open.back().dot && ++open.back().after > 1; };
-    bool quote = false;
-    int line = 0;
-    size_t i = 0, n = s.size();
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == '\n') line++;
-        if (c <= ' ') {
-            i++;
-        } else if (c == ';') {
-            while (i < n && s[i] != '\n')
-                i++;
-        } else if (c == '(' || c == '[') {
-            open.push_back({char(c)});
-            quote = false;
-            i++;
-        } else if (c == ')' || c == ']') {
-            if (quote || open.empty() || (open.back().bracket == '(') != (c == ')')) return true;
-            open.pop_back();
-            if (item()) return true;
-            i++;
-        } else if (c == '\'') {
-            quote = true;
-            i++;
-        } else if (c == '"') {
-            for (i++;; i++) {
-                if (i >= n) return true;
-                if (s[i] == '\n') line++;
-                if (s[i] == '"') break;
-                if (s[i] == '\\') {
-                    if (++i >= n) return true;
-                    if (s[i] == '\n') line++;
-                }
-            }
-            i++;
-            quote = false;
-            if (item()) return true;
-        } else {
-            std::string atom;
-            // "@" between tokens is a token of its own.
-            if (c == '@') atom = s[i++];
-            while (atom != "@" && i < n && !ends(static_cast<unsigned char>(s[i]))) {
-                if (s[i] == '\\') {
-                    if (++i >= n) return true;
-                    if (s[i] == '\n') line++;
-                }
-                atom += s[i++];
-            }
-            if (atom == "#!" && line == 0) {
-                // The rest of the first line is a comment.
-                while (i < n && s[i] != '\n')
-                    i++;
-                continue;
-            }
-            if (!quote && atom == "." && !open.empty() && open.back().bracket == '(') {
-                if (open.back().dot) return true;
-                open.back().dot = true;
-                continue;
-            }
-            quote = false;
-            if (item()) return true;
-        }
-    }
-    return quote || !open.empty();
-}
 
 // Texts made of reader tokens in random order, glued or spaced.
 std::string token_text(fuzz::Mutator& m) {

@@ -74,6 +74,12 @@ TEST_F(Reader, Data) {
         {"\n#! x\n5", "#!"},
         {"; only\n7 ; more", "7"},
         {"(a;c\nb)", "(a b)"},
+        // The markers' names are plain symbols in data.
+        {"(a *lex-close-paren* b)", "(a *lex-close-paren* b)"},
+        {"[x *lex-close-bracket*]", "(@x *lex-close-bracket*)"},
+        {"*lex-close-paren*", "*lex-close-paren*"},
+        {"(*lex-eof*)", "(*lex-eof*)"},
+        {"'*lex-eof*", "(quote *lex-eof*)"},
     };
     for (auto& c : cases)
         EXPECT_EQ(printed(read1(c.text)), c.printed) << c.text;

@@ -297,3 +297,13 @@ TEST(Grammar, ClassReadFromItsImplementation) {
     EXPECT_NE(code.find("_sd_i_g_i"), std::string::npos);
     EXPECT_EQ(code.find("i_u_Y_i_g_i ("), std::string::npos);
 }
+
+TEST(Grammar, StackOverflowEndsTheFileParse) {
+    std::string t = "implementation class X end;\nimplementation instance X\n  int f\n  {\n"
+                    "    return " +
+                    std::string(20000, '(') + "1" + std::string(20000, ')') + ";\n  }\nend;\n";
+    check({"deep nesting", "interface class X : State end;\ninterface instance X\n  int f;\nend;\n",
+           t.c_str(),
+           "DIR/x.t: in main extension of instance u.X:\n"
+           "DIR/x.t:5: parse error at `(' (parser stack overflow)\n"});
+}

@@ -1,5 +1,9 @@
 // The info file of a unit with every kind of entry the compiler writes, as
 // text and read back by the s-expression reader.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "foundation/ZSCons.h"
@@ -60,6 +64,45 @@ const char expected_info[] = R"((file-version 1)
   ("i_more" i_u_Box_Extra_i_more))))
 )";
 
+// The info file with the lists whose order is the enumeration order of
+// identity-keyed tables (the selectors, the extensions) sorted: that order is
+// the same from run to run, but moves whenever the program makes a different
+// number of objects before it, which this test is not about.
+std::string canonical(const std::string& text) {
+    // "(" ITEM "\n" ITEM ... ")\n": the items, each beginning with "(".
+    if (text.size() < 3 || text.front() != '(' || text.compare(text.size() - 2, 2, ")\n") != 0)
+        return text;
+    std::string body = text.substr(1, text.size() - 3);
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (size_t at; (at = body.find("\n(", start)) != std::string::npos; start = at + 1)
+        items.push_back(body.substr(start, at - start));
+    items.push_back(body.substr(start));
+    std::vector<std::string> head, extensions;
+    for (std::string& item : items) {
+        if (item.rfind("(selectors\n", 0) == 0 && item.size() > 1) {
+            std::vector<std::string> entries;
+            size_t from = item.find('\n') + 1;
+            std::string rest = item.substr(from, item.size() - from - 1);
+            for (size_t nl; (nl = rest.find('\n')) != std::string::npos; rest.erase(0, nl + 1))
+                entries.push_back(rest.substr(0, nl));
+            entries.push_back(rest);
+            std::sort(entries.begin(), entries.end());
+            item = "(selectors";
+            for (const std::string& e : entries)
+                item += "\n" + e;
+            item += ")";
+        }
+        (item.rfind("(extension ", 0) == 0 ? extensions : head).push_back(item);
+    }
+    std::sort(extensions.begin(), extensions.end());
+    std::string out = "(";
+    for (const std::vector<std::string>* part : {&head, &extensions})
+        for (const std::string& item : *part)
+            out += (out.size() > 1 ? "\n" : "") + item;
+    return out + ")\n";
+}
+
 } // namespace
 
 TEST(InfoFile, EveryKindOfEntry) {
@@ -73,7 +116,7 @@ TEST(InfoFile, EveryKindOfEntry) {
     ASSERT_NE(date, std::string::npos);
     size_t end = info.find(')', date);
     std::string masked = info.substr(0, date) + "(compile-date DATE" + info.substr(end);
-    EXPECT_EQ(masked, std::string("(") + expected_info);
+    EXPECT_EQ(canonical(masked), canonical(std::string("(") + expected_info));
 
     // One s-expression, whose items the resolver takes apart.
     frontend_start();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/ZSDictionary.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "unit_support.h"
 
 using namespace unit_test;
@@ -199,5 +200,36 @@ TEST_F(Startup, BaseUnitWithoutStateEndsTheRun) {
     EXPECT_EXIT(BaseUnitWithoutStateEndsTheRunChild(), ::testing::ExitedWithCode(1),
                 "^zv: `kal.State' not found\n$");
 }
+
+// The reset model is the one start-up made, the base unit loads again, and
+// nothing of the old model stays reachable.
+void ResetModelChild() {
+    start("kelc");
+    InDirectory in(KAL_FIXTURES "/startup/good");
+    ErrCapture err;
+    fuzz::collect();
+    unsigned long started = zsgc_num_alloc;
+    vnk_init_base_unit();
+    for (int round = 0; round < 2; ++round) {
+        vnk_reset_model();
+        CHECK(vnk_units()->length() == 2 && !VNKUnit::unitNamed(S("kal")));
+        CHECK(!vnk_base_unit && !vnk_state_class);
+        CHECK(VNKUnit::unitNamed(S("_builtin_")) == vnk_builtin_unit);
+        CHECK(dump_classes(vnk_builtin_unit) == "Top Any");
+        CHECK(vnk_all_metas()->length() == 4 && vnk_all_classes()->length() == 2);
+        CHECK(vnk_top_class->itsClass() == nullptr);
+        CHECK(vnk_any_instance->numBehaviourSupers() == 0);
+        CHECK(vnk_top_instance->numBehaviourSubs() == 0);
+        fuzz::collect();
+        CHECK(zsgc_num_alloc == started);
+        vnk_init_base_unit();
+        CHECK(err.text() == "");
+        CHECK(vnk_base_unit == VNKUnit::unitNamed(S("kal")));
+        CHECK(vnk_state_class->numStateSubs() == 2);
+    }
+    _exit(0);
+}
+
+TEST_F(Startup, ResetModel) { EXPECT_EXIT(ResetModelChild(), ::testing::ExitedWithCode(0), ""); }
 
 } // namespace
