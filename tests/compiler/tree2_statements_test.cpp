@@ -186,6 +186,8 @@ TEST_F(Statements, ConditionalExpressions) {
     Diagnostics diagnostics;
     KLCTop* wanted = when(op(KLC_OP_GT, num(1), num(0)), num(1), dbl(2.5));
     resolve_expression_type(wanted, klc_list(basic(KLC_INT)), nullptr, fooInst);
+    // Lowering goes on after the error (with the void type the failure left).
+    EXPECT_TRUE(wanted->elaborate());
     EXPECT_EQ(
         diagnostics.text(),
         "t.t:1: unable to deduce type of expression\nt.t:1: in context of possible types: int\n");
