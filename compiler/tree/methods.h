@@ -31,9 +31,9 @@ public:
     static KLCCustomMethod* methodWithExtension(KLCExtension* extension, ZSCons* nameTypes,
                                                 KLCType* returnType, bool flat = false);
 
-    KLCTop* argumentNamed(ZSString* name);
-    KLCTop* argumentNumbered(int number);
-    KLCTop* searchVariableNamed(ZSString* name);
+    KLCTop* argumentNamed(ZSString* name) override;
+    KLCTop* argumentNumbered(int number) override;
+    KLCTop* searchVariableNamed(ZSString* name) override;
     // The names (null entries for unnamed values), or null.
     void setReturnVariables(ZSVector* names);
     KLCTuple* returnVariables() const { return return_vars_; }

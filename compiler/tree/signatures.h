@@ -51,9 +51,9 @@ public:
     virtual bool builtinp() { return false; }
     KLCTop* argumentDefaultAt(int index) const;
     KLCTop* argumentAt(int index) const;
-    KLCTop* argumentNamed(ZSString* name);
-    KLCTop* searchVariableNamed(ZSString* name) { return argumentNamed(name); }
-    KLCTop* argumentNumbered(int number);
+    virtual KLCTop* argumentNamed(ZSString* name);
+    virtual KLCTop* searchVariableNamed(ZSString* name) { return argumentNamed(name); }
+    virtual KLCTop* argumentNumbered(int number);
 
     // The selector of a method, or of an invocation of it (the invocation's
     // own type and the types of its arguments in place of dynamic ones).

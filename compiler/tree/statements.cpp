@@ -473,7 +473,8 @@ ZSCons* KLCCondExpr::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCMet
 
 KLCTop* KLCCondExpr::elaborate() {
     KLCSaved<int> line(current_line, line_number);
-    if (!type_) VNK_CONSISTENCY_FAILURE();
+    // Untyped after a reported failure of its resolution: lowering goes on.
+    if (!type_) return shared_error_expression;
     KLCCompound* entry = klc_current_block();
     ZSLocal<KLCITE> ite(KLCITE::iteWithCondition(ip_));
     ZSLocal<KLCTop> temporary;

@@ -133,8 +133,24 @@ TEST_F(Conditions, UnwindProtectionRunsOnceEachWay) {
         b.ret(r);
     }
     ASSERT_EQ(error_count, 0) << out.text();
-    EXPECT_EQ(run(out.text(), "  printf (\"%d\\n\", " + call(m, ", 0") +
-                                  ");\n  printf (\"%d\\n\", " + call(m, ", 1") + ");\n"),
+    std::string text = out.text();
+    EXPECT_NE(
+        text.find("        /* BEGIN START OF UNWIND  */\n        void\n        _unwind (void)\n"
+                  "        {\n          {\n            printf (\"P \");\n          }\n        }\n"
+                  "        struct pym_unwind _unwind_info;\n"
+                  "        _unwind_info.c.kind = PYM_CONDITION_KIND_UNWIND;\n"
+                  "        _unwind_info.protect = _unwind;\n"
+                  "        pym_register (&_unwind_info.c);\n"
+                  "        /* FINISH START OF UNWIND  */\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find("        /* BEGIN END OF UNWIND  */\n        pym_unwind (&_unwind_info.c);\n"
+                  "        _unwind ();\n        /* FINISH END OF UNWIND  */\n"),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(run(text, "  printf (\"%d\\n\", " + call(m, ", 0") + ");\n  printf (\"%d\\n\", " +
+                            call(m, ", 1") + ");\n"),
               "P 1\nP 7\n")
         << out.text();
 }

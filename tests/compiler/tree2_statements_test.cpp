@@ -77,7 +77,8 @@ TEST_F(Statements, WhileWithBreakAndContinue) {
     EXPECT_EQ(run(out.text(), m, {10, 5, 0}), "19 12 0 ") << out.text();
 }
 
-// do { i = i + 1; s = s + i } while (i < n): the body runs once even for n = 0.
+// do { i = i + 1; if (i == 2) continue; if (i == 5) break; s = s + i }
+// while (i < n): the body runs once even for n = 0.
 TEST_F(Statements, DoWhileTestsAtTheEnd) {
     if (!can_run()) GTEST_SKIP();
     COutput out;
@@ -89,12 +90,14 @@ TEST_F(Statements, DoWhileTestsAtTheEnd) {
         b.stmt(loop(b, op(KLC_OP_LT, i, arg(m, "a0")), true, [&] {
             b.stmt(assign(i, op(KLC_OP_ADD, i, num(1))));
             b.stmt(when(op(KLC_OP_EQ, i, num(2)), KLCContinue::jumpStatement()));
+            b.stmt(when(op(KLC_OP_EQ, i, num(5)), KLCBreak::jumpStatement()));
             b.stmt(assign(s, op(KLC_OP_ADD, s, i)));
         }));
         b.ret(s);
     }
     ASSERT_EQ(error_count, 0);
-    EXPECT_EQ(run(out.text(), m, {0, 4}), "1 8 ") << out.text();
+    // 1 (0), 1 + 3 + 4 (4), 1 + 3 + 4 up to the break at 5 (9).
+    EXPECT_EQ(run(out.text(), m, {0, 4, 9}), "1 8 8 ") << out.text();
 }
 
 // for (i = 0; i < n; i = i + 1) { if (i == 1) continue; s = s + 10 }: the
@@ -183,6 +186,8 @@ TEST_F(Statements, ConditionalExpressions) {
     Diagnostics diagnostics;
     KLCTop* wanted = when(op(KLC_OP_GT, num(1), num(0)), num(1), dbl(2.5));
     resolve_expression_type(wanted, klc_list(basic(KLC_INT)), nullptr, fooInst);
+    // Lowering goes on after the error (with the void type the failure left).
+    EXPECT_TRUE(wanted->elaborate());
     EXPECT_EQ(
         diagnostics.text(),
         "t.t:1: unable to deduce type of expression\nt.t:1: in context of possible types: int\n");

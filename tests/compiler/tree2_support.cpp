@@ -136,7 +136,7 @@ void Body::finish() {
     if (method_->haveReturnStatement()) add_statement(method_->setHaveReturnStatement());
     emit_contract_epilogue(method_);
     pop_block();
-    if (!error_count) method_->compile();
+    if (compile_ && !error_count) method_->compile();
 }
 
 // --- Expressions -----------------------------------------------------------------------

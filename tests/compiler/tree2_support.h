@@ -48,12 +48,15 @@ public:
     // A local of the current block, zeroed or initialised.
     KLCTop* local(const char* name, KLCType* type, KLCTop* init = nullptr);
     void finish();
+    // finish() closes the body but leaves the C function to the caller.
+    void deferCompile() { compile_ = false; }
     KLCCustomMethod* method() const { return method_; }
 
 private:
     KLCTop* makeReturn(int kind, KLCTop* value);
     KLCCustomMethod* method_;
     bool finished_ = false;
+    bool compile_ = true;
     VNKMeta* savedMeta_;
     VNKExtension* savedExtension_;
 };

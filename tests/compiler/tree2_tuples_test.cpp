@@ -41,6 +41,12 @@ TEST_F(Tuples, NamedReturnValuesThroughOutArguments) {
     // The function answers q and stores r through its out-argument.
     EXPECT_NE(c.find("  kal_int q = 0;\n  kal_long r = 0;\n"), std::string::npos) << c;
     EXPECT_NE(c.find("  *_0_ = r;\n  return q;\n"), std::string::npos) << c;
+    // The caller's cast ends in the out-argument pointer, its call in the
+    // address of the second temporary of the result.
+    EXPECT_NE(c.find("((kal_int (*) (void *, selector, kal_int, void *)) (pym_lookup"),
+              std::string::npos)
+        << c;
+    EXPECT_NE(c.find(", a0, &_"), std::string::npos) << c;
     Dispatch d;
     d.record("_md_c_x", "0", {split, join});
     std::string fixture = d.text() +
