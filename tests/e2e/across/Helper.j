@@ -1,0 +1,6 @@
+interface class Helper : State
+  int helped;
+end;
+
+interface instance Helper
+end;

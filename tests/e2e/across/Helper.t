@@ -1,0 +1,9 @@
+implementation class Helper
+  int helped
+  {
+    return 42;
+  }
+end;
+
+implementation instance Helper
+end;
