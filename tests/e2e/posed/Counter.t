@@ -1,0 +1,26 @@
+implementation class Counter
+  ByteString title
+  {
+    return "counter";
+  }
+end;
+
+implementation instance Counter
+{
+  int count;
+}
+  int step
+  {
+    return 1;
+  }
+
+  void advance
+  {
+    count += [self step];
+  }
+
+  int current
+  {
+    return count;
+  }
+end;

@@ -1,0 +1,6 @@
+interface class FastCounter : Counter
+end;
+
+interface instance FastCounter
+  redefine int step;
+end;

@@ -1,0 +1,5 @@
+interface class SubCounter : Counter
+end;
+
+interface instance SubCounter
+end;

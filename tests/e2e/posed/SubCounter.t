@@ -1,0 +1,5 @@
+implementation class SubCounter
+end;
+
+implementation instance SubCounter
+end;
