@@ -194,6 +194,8 @@ TEST_F(Conditions, BindWithTwoHandlers) {
 // own catch, a later signal finds no stale handler.
 TEST_F(Conditions, JumpsLeaveTheChainAsItWas) {
     if (!can_run()) GTEST_SKIP();
+    // The compact form, with line directives, as a run without -freadable-c writes it.
+    readable_c = 0;
     COutput out;
     KLCCustomMethod* early = custom(foo, {{"early", nullptr}}, basic(KLC_INT));
     {
