@@ -116,6 +116,8 @@ void KLCCustomMethod::setBody(KLCCompound* body) {
     }
 }
 
+bool KLCCustomMethod::volatileArguments() { return body_ && body_->encloses_catch; }
+
 KLCLabel* KLCCustomMethod::setHaveReturnStatement() {
     if (!return_label_) return_label_.set(this, KLCLabel::label());
     return return_label_;

@@ -52,6 +52,7 @@ public:
     void setBreakValue(KLCTop* value);
     void setNeedLocalPointer() override { uses_thread_locals = 1; }
     void setHaveStackReferences() override {}
+    bool volatileArguments() override;
     void declareExtensionPointer(KLCExtension* extension) override;
     void compileExtensionPointerDefinitions();
     ZSVector* collectPreconditions();

@@ -340,6 +340,7 @@ void KLCMethod::compileDeclaration() {
         }
         if (a->type() == basic_types[KLC_VOID]) continue;
         if (written) klc_emit(",\n\t");
+        if (volatileArguments()) klc_emit("volatile ");
         a->outputDeclaration(c_output);
         written = true;
     }

@@ -91,6 +91,9 @@ public:
     virtual void setNeedLocalPointer() {}
     virtual KLCTop* precondition() { return nullptr; }
     virtual KLCTop* postcondition() { return nullptr; }
+    // Whether the C function's arguments are volatile (a catch in the body
+    // may return through setjmp after the body changed them).
+    virtual bool volatileArguments() { return false; }
     // The C expression of an invocation of the method.
     virtual ZSObject* resultOfInvocation(KLCTop* invocation);
     virtual ZSObject* resultOfInvocation(KLCTop* invocation, KLCTop* tuple);

@@ -194,6 +194,8 @@ TEST_F(Conditions, BindWithTwoHandlers) {
 // own catch, a later signal finds no stale handler.
 TEST_F(Conditions, JumpsLeaveTheChainAsItWas) {
     if (!can_run()) GTEST_SKIP();
+    // The compact form, with line directives, as a run without -freadable-c writes it.
+    readable_c = 0;
     COutput out;
     KLCCustomMethod* early = custom(foo, {{"early", nullptr}}, basic(KLC_INT));
     {
@@ -271,8 +273,9 @@ TEST_F(Conditions, JumpOutOfNestedBlocksOfOneKind) {
     EXPECT_EQ(run(text, "  printf (\"%d\\n\", " + call(m) + ");\n"), "Q P 9\n") << text;
 }
 
-// A catch in a loop of a million rounds runs in constant stack; a local
-// that the catch body changes before a throw keeps the change, at -O2.
+// A catch in a loop of a million rounds runs in constant stack; a local or
+// an argument that the catch body changes before a throw keeps the change,
+// at -O2.
 TEST_F(Conditions, RecordsInLoopsAndLocalsAcrossAThrow) {
     if (!can_run()) GTEST_SKIP();
     COutput out;
@@ -298,14 +301,26 @@ TEST_F(Conditions, RecordsInLoopsAndLocalsAcrossAThrow) {
         b.stmt(l);
         b.ret(op(KLC_OP_ADD, op(KLC_OP_MUL, v, num(10)), r));
     }
+    // An argument the catch body changes: x + 5 after the throw.
+    KLCCustomMethod* changed = custom(foo, {{"changed", basic(KLC_INT)}}, basic(KLC_INT));
+    {
+        Body b(changed);
+        KLCTop* x = arg(changed, "a0");
+        b.stmt(catch_block(b, self(b), [&] {
+            b.stmt(assign(x, op(KLC_OP_ADD, x, num(5))));
+            b.stmt(c("throw_int (self, 1);"));
+        }));
+        b.ret(x);
+    }
     ASSERT_EQ(error_count, 0) << out.text();
     std::string text = out.text();
     EXPECT_NE(text.find("volatile kal_int v;"), std::string::npos) << text;
-    EXPECT_EQ(
-        run(text,
-            "  printf (\"%d %d\\n\", " + call(m, ", 1000000") + ", " + call(m, ", 3") + ");\n",
-            "-O2"),
-        "10000002 31\n")
+    EXPECT_NE(text.find("volatile kal_int a0)"), std::string::npos) << text;
+    EXPECT_EQ(run(text,
+                  "  printf (\"%d %d %d\\n\", " + call(m, ", 1000000") + ", " + call(m, ", 3") +
+                      ", " + call(changed, ", 2") + ");\n",
+                  "-O2"),
+              "10000002 31 7\n")
         << text;
 }
 

@@ -2,7 +2,6 @@
 // contracts and condition blocks are built, whole collections run between
 // the methods and between their C functions, and the C must be the same as
 // without collections; each run is a fresh process.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -73,28 +72,27 @@ protected:
         return out.text();
     }
 
-    // The build in a child process: its text, empty on failure.
-    std::string in_child(bool collect) {
+    // The build in a process of its own (the collections and the names it
+    // makes stay there): its text.
+    std::string fresh(bool collect) {
         std::string file = std::filesystem::temp_directory_path() /
                            ("kaltree2-gc-" + std::to_string(getpid()) + (collect ? "-c" : "-n"));
-        pid_t pid = fork();
-        if (pid == 0) {
-            std::string text = build(collect);
-            std::ofstream(file) << text;
-            _exit(error_count ? 2 : 0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
+        EXPECT_EXIT(
+            {
+                std::ofstream(file) << build(collect);
+                _exit(error_count ? 2 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
         std::stringstream text;
         text << std::ifstream(file).rdbuf();
         std::filesystem::remove(file);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text.str() : "";
+        return text.str();
     }
 };
 
 TEST_F(BodyGc, CollectionsBetweenMethodsChangeNothing) {
-    std::string quiet = in_child(false);
-    std::string collected = in_child(true);
+    std::string quiet = fresh(false);
+    std::string collected = fresh(true);
     ASSERT_FALSE(quiet.empty());
     EXPECT_NE(quiet.find("/* End of <int> `user' <int>.  */"), std::string::npos) << quiet;
     EXPECT_EQ(collected, quiet);

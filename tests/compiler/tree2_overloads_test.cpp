@@ -166,6 +166,32 @@ TEST_F(Overloads, ChosenMethods) {
     }
 }
 
+// A method overridden below hides the one above: an invocation on the sub
+// chooses the sub's, on the super the super's; a super invocation from the
+// sub finds the super's.
+TEST_F(Overloads, OverridesHideTheirSupersMethods) {
+    Diagnostics diagnostics;
+    cls("Base");
+    cls("Sub", "Base");
+    KLCMethod* up = method(g->main("Base"), {{"f", basic(KLC_INT)}}, basic(KLC_INT));
+    KLCMethod* down = method(g->main("Sub"), {{"f", basic(KLC_INT)}}, basic(KLC_INT));
+    struct Case {
+        const char* on;
+        bool super;
+        KLCMethod* chosen;
+    };
+    for (Case c : {Case{"Sub", false, down}, Case{"Base", false, up}, Case{"Sub", true, up}}) {
+        KLCTop* inv =
+            make_invocation(KLCExpr::exprWithType(g->inst(c.on)),
+                            ZSCons::cons(ZSCons::cons(U("f"), num(1)), nullptr), c.super, nullptr);
+        resolve_expression_type(inv, nullptr, nullptr, g->inst("Sub"));
+        ZSCons* eligible = static_cast<KLCUnvocation*>(inv)->eligibleMethods();
+        ASSERT_TRUE(eligible && !eligible->cdr.get()) << c.on << c.super << diagnostics.text();
+        EXPECT_EQ(eligible->car.get(), c.chosen) << c.on << c.super;
+    }
+    EXPECT_EQ(diagnostics.errors(), 0) << diagnostics.text();
+}
+
 // Two candidates that stay to the end are reported with their places.
 TEST_F(Overloads, UnresolvedInvocationListsTheCandidates) {
     Diagnostics diagnostics;

@@ -58,6 +58,8 @@ protected:
 // i counts up to n; multiples of 3 continue, above 7 breaks; s sums the rest.
 TEST_F(Statements, WhileWithBreakAndContinue) {
     if (!can_run()) GTEST_SKIP();
+    // The compact form, with line directives, as a run without -freadable-c writes it.
+    readable_c = 0;
     COutput out;
     KLCCustomMethod* m = custom(foo, {{"sum", basic(KLC_INT)}}, basic(KLC_INT));
     {

@@ -61,6 +61,8 @@ TEST_F(Tuples, NamedReturnValuesThroughOutArguments) {
 // (i, l) = (1, 2) with a long l; (i, j) = (j, i) exchanges.
 TEST_F(Tuples, TupleValuesAssignmentsAndExchange) {
     if (!can_run()) GTEST_SKIP();
+    // The compact form, with line directives, as a run without -freadable-c writes it.
+    readable_c = 0;
     COutput out;
     KLCCustomMethod* two = custom(foo, {{"two", basic(KLC_INT)}}, pair(KLC_INT, KLC_INT));
     {
