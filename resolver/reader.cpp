@@ -52,6 +52,7 @@ static ZSString* symbol_or_string_name(ZSObject* o) {
 #define KEYWORD(field, text) kw.field = intern_c_string(text)
 
 void vrz_intern_keywords() {
+    KEYWORD(argument_types, "argument-types");
     KEYWORD(class_, "class");
     KEYWORD(compile_date, "compile-date");
     KEYWORD(constants, "constants");
@@ -388,6 +389,17 @@ static void digest_top_entry(ZSObject* element, ZSString* filename) {
                 continue;
             }
             VNKStringCST::stringWithString(text, name);
+        }
+    } else if (key == kw.argument_types) {
+        // Descriptors that no selector has but a catch block of the file
+        // names: defined with the selectors' own.
+        for (ZSObject* e = args; as_list(e); e = rest(e)) {
+            ZSString* letters = as_string(first(e));
+            if (!letters) {
+                ::error("bad entry: %#", first(e));
+                continue;
+            }
+            VNKSelArgTypes::argumentTypesWithString(letters);
         }
     } else if (key == kw.extension) {
         digest_extension_entry(args);

@@ -258,9 +258,9 @@ void load_info_file(VNKFile* file);
 // --- The run ------------------------------------------------------------------
 
 struct VRZKeywords {
-    ZSSymbol *class_, *compile_date, *constants, *extension, *file_version, *file, *instance,
-        *local, *methods, *kelc_version, *dynamic_selectors, *selectors, *supers, *static_,
-        *strings, *super_refs, *variables;
+    ZSSymbol *argument_types, *class_, *compile_date, *constants, *extension, *file_version, *file,
+        *instance, *local, *methods, *kelc_version, *dynamic_selectors, *selectors, *supers,
+        *static_, *strings, *super_refs, *variables;
     // The basic type names.
     ZSSymbol *t_void, *t_boolean, *t_byte, *t_char, *t_int, *t_long, *t_float, *t_double,
         *t_pointer, *t_selector, *t_reference;

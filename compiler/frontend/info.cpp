@@ -1,6 +1,7 @@
 // The info file: what the resolver needs of one compiled source file, as one
 // s-expression. The extensions write their own entries.
 #include "compiler/frontend/frontend.h"
+#include "compiler/tree/conditions.h"
 #include "compiler/tree/extensions.h"
 #include "compiler/tree/types.h"
 #include "foundation/ZSDate.h"
@@ -30,6 +31,7 @@ void write_info_file(ZSObject* stream) {
             formac(stream, "\n (%# %#)", c->string(), c->vnkName()->internal());
     }
     formac(stream, ")");
+    klc_dump_catch_argument_types(stream);
     e = info_extensions->enumerator();
     while (KLCExtension* x = static_cast<KLCExtension*>(e->nextObject()))
         x->dumpInfo(stream);

@@ -55,11 +55,11 @@ ZSVector* klc_catch_argument_types() { return vnk_locked(catch_argument_types, Z
 
 void klc_dump_catch_argument_types(ZSObject* stream) {
     if (!catch_argument_types || !catch_argument_types->length()) return;
-    klc_write(stream, "(argument-types");
+    klc_write(stream, "\n(argument-types");
     for (int i = 0; i < catch_argument_types->length(); ++i)
         klc_write(stream, "\n %#",
                   static_cast<VNKSelArgTypes*>(catch_argument_types->_elementAtIndex(i))->args());
-    klc_write(stream, ")\n");
+    klc_write(stream, ")");
 }
 
 // --- Bind ------------------------------------------------------------------------------

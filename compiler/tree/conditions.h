@@ -49,5 +49,6 @@ public:
 // for the info file (the resolver defines them).
 ZSVector* klc_catch_argument_types();
 // Their info-file entry: "(argument-types" and one "\n %#" per letter list,
-// then ")\n"; nothing when no catch was compiled.
+// then ")", after a newline like every item; nothing when no catch was
+// compiled.
 void klc_dump_catch_argument_types(ZSObject* stream);

@@ -345,7 +345,7 @@ TEST_F(Conditions, VoidCatchText) {
     EXPECT_EQ(text.find("values[0]"), std::string::npos) << text;
     ZSMutableString* info = ZSMutableString::mutableString();
     klc_dump_catch_argument_types(info);
-    EXPECT_EQ(str(info).rfind("(argument-types\n", 0), 0u) << str(info);
+    EXPECT_EQ(str(info).rfind("\n(argument-types\n", 0), 0u) << str(info);
     EXPECT_NE(str(info).find("\n \"\""), std::string::npos) << str(info);
     EXPECT_EQ(c_compile_errors("#include <stdio.h>\n" + text), "");
 }

@@ -91,6 +91,7 @@ const Case cases[] = {
      "warning: qualifiers ignored: (extra)", false},
     {"SuperfluousConstant", info("\n (constants (\"K\" 1 2))"),
      "warning: superfluous constant information ignored: (2)", false},
+    {"BadArgumentTypesEntry", info("", "(argument-types \"i\" 5)\n"), "bad entry: 5", true},
     {"BadExtensionEntry", info("\n (stuff 1)"), "warning: bad info entry: (stuff 1)", false},
 };
 
@@ -117,6 +118,19 @@ TEST(Reader, WarningsKeepTheRestOfTheEntry) {
     EXPECT_NE(c.find("(char *) &((struct i_bad_B *) 0)->i_bad_B - (char *) 0"), std::string::npos);
     EXPECT_NE(r.err.find("B.i:" + last + ": warning: bad variable qualifier"), std::string::npos)
         << r.err;
+}
+
+// The descriptors that catch blocks name are defined even when no selector
+// has their letters.
+TEST(Reader, CatchArgumentTypesAreDefined) {
+    Scratch s;
+    write_unit(s.path(), "bad", {"B"}, "kal");
+    write_file(s.path() / "bad" / "B.i", info("", "(argument-types\n \"fd\"\n \"\")\n"));
+    Result r = run_zv(s.path(), {"-static", "-I", s.path().string(), "bad"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(read_file(s.path() / "bad-r.h").find("_atd_fd;"), std::string::npos);
+    EXPECT_NE(read_file(s.path() / "bad-r.c").find("_atd_fd = {2, {PYM_TE_FLOAT, PYM_TE_DOUBLE}};"),
+              std::string::npos);
 }
 
 // A nested info file (read for a structure with -1) leaves the outer
