@@ -120,6 +120,9 @@ void BM_ZvStaticAndGccSyntaxCheck(benchmark::State& state) {
     Run gcc = run(g.dir, syntax);
     state.counters["gcc_syntax_s"] = gcc.seconds;
     state.counters["gcc_ok"] = gcc.status == 0;
+    // A later repetition makes the graph again.
+    fs::remove_all(g.dir);
+    g.made = false;
 }
 
 BENCHMARK(BM_ZvStaticAndGccSyntaxCheck)
