@@ -3,22 +3,17 @@
 // peak memory, the figures of its statistics line, and beside it the time of
 // gcc's syntax check of what it wrote.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using namespace kal_bench;
 
 constexpr int kClasses = 1000;
 constexpr int kSelectors = 5000;
@@ -31,15 +26,12 @@ struct Graph {
     bool made = false;
 };
 
-void write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
-
 // The unit "big" and its info files, once per run of the benchmark program.
 Graph& graph() {
     static Graph g;
     if (g.made) return g;
     g.made = true;
-    char tmpl[] = "/tmp/zv-bench-XXXXXX";
-    g.dir = mkdtemp(tmpl);
+    g.dir = make_temp_dir("zv-bench");
     fs::create_directories(g.dir / "big");
     std::string head = "((file-version 1)\n(kelc-version \"0.1\")\n(compile-date \"0\")\n";
     std::mt19937 rng(11);
@@ -96,50 +88,20 @@ Graph& graph() {
     return g;
 }
 
-struct Run {
-    double seconds;
-    long max_rss_kb;
-    int status;
-};
-
-// Runs the command in the graph's directory; wall time and peak memory of
-// the child.
-Run run(const std::vector<std::string>& args, const std::string& out) {
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(graph().dir.c_str()) != 0) _exit(127);
-        if (!out.empty() && !freopen(out.c_str(), "w", stdout)) _exit(127);
-        if (!freopen("/dev/null", "w", stderr)) _exit(127);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {s, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
 void BM_ZvStaticAndGccSyntaxCheck(benchmark::State& state) {
     Graph& g = graph();
     std::string kal = fs::path(KAL_SOURCE_DIR) / "tests/resolver/fixtures";
     std::vector<std::string> zv = {KAL_ZV, "-v", "-static", "-I", kal, "big"};
     Run last{};
     for (auto _ : state) {
-        last = run(zv, (g.dir / "stats.txt").string());
+        last = run(g.dir, zv, g.dir / "stats.txt");
         state.SetIterationTime(last.seconds);
         if (last.status != 0) {
             state.SkipWithError("zv failed");
             return;
         }
     }
-    std::ifstream in(g.dir / "stats.txt");
-    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string line = read(g.dir / "stats.txt");
     std::smatch m;
     if (std::regex_search(line, m,
                           std::regex("(\\d+) classes, (\\d+) selectors, (\\d+) buckets, saving "
@@ -153,11 +115,14 @@ void BM_ZvStaticAndGccSyntaxCheck(benchmark::State& state) {
     state.counters["zv_peak_MB"] = double(last.max_rss_kb) / 1024;
     state.counters["zv_s"] = last.seconds;
     state.counters["c_file_MB"] = double(fs::file_size(g.dir / "big-r.c")) / (1 << 20);
-    Run gcc = run({"gcc", "-std=gnu17", "-fcommon", "-fno-strict-aliasing", "-fsyntax-only", "-I",
-                   KAL_RUNTIME, "big-r.c"},
-                  "");
+    std::vector<std::string> syntax = gcc_command("-fsyntax-only");
+    syntax.push_back("big-r.c");
+    Run gcc = run(g.dir, syntax);
     state.counters["gcc_syntax_s"] = gcc.seconds;
     state.counters["gcc_ok"] = gcc.status == 0;
+    // A later repetition makes the graph again.
+    fs::remove_all(g.dir);
+    g.made = false;
 }
 
 BENCHMARK(BM_ZvStaticAndGccSyntaxCheck)
