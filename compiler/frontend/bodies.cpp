@@ -320,16 +320,21 @@ KLCTop* fe_bind_end(KLCTop* bind, KLCTop* body) {
     return outer;
 }
 
-KLCTop* fe_unwind(ZSCons* protection, KLCTop* body) {
-    if (!current_compound) return KLCError::sharedError();
+KLCTop* fe_unwind_start(ZSCons* protection) {
+    if (!current_compound) return nullptr;
     KLCTop* first = protection ? static_cast<KLCTop*>(protection->car.get()) : nullptr;
     if (protection && protection->cdr.get()) error("too many elements in unwind protection");
     ZSLocal<KLCCompound> guard(block(push_compound()));
     fe_set_block_value(guard, elaborate_statement(first));
     pop_compound();
-    KLCUnwind* unwind = KLCUnwind::unwindWithProtection(guard, current_compound);
-    current_compound = unwind;
-    fe_set_block_value(unwind, elaborate_statement(body));
-    fe_leave_block(unwind);
-    return unwind;
+    current_compound = KLCUnwind::unwindWithProtection(guard, current_compound);
+    return current_compound;
+}
+
+KLCTop* fe_unwind_end(KLCTop* unwind, KLCTop* body) {
+    KLCUnwind* u = zs_cast<KLCUnwind>(unwind);
+    if (!u) return KLCError::sharedError();
+    fe_set_block_value(u, elaborate_statement(body));
+    fe_leave_block(u);
+    return u;
 }

@@ -69,4 +69,7 @@ KLCTop* fe_catch_start(ZSCons* tags);
 KLCTop* fe_bind_start();
 KLCTop* fe_bind_handlers(ZSCons* handlers);
 KLCTop* fe_bind_end(KLCTop* bind, KLCTop* body);
-KLCTop* fe_unwind(ZSCons* protection, KLCTop* body);
+// An unwind block is the current block while its body is read, as a catch
+// or a bind is, so that a jump out of the body leaves through it.
+KLCTop* fe_unwind_start(ZSCons* protection);
+KLCTop* fe_unwind_end(KLCTop* unwind, KLCTop* body);

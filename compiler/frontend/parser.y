@@ -857,8 +857,10 @@ special_form
         { $$ = fe_bind_handlers(list($3)); }
       expr %prec LOWEST
         { $$ = fe_bind_end(node($4), node($5)); }
-    | UNWIND expr_sequence expr %prec LOWEST
-        { $$ = fe_unwind(list($2), node($3)); }
+    | UNWIND expr_sequence
+        { $$ = fe_unwind_start(list($2)); }
+      expr %prec LOWEST
+        { $$ = fe_unwind_end(node($3), node($4)); }
     ;
 
 expr_sequence

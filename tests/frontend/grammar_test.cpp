@@ -276,6 +276,43 @@ TEST(Grammar, MethodBodies) {
           {"-Wno-empty"});
 }
 
+// The body of an unwind is read inside the unwind block: a jump out of it,
+// also from a block nested in the body, takes the record off the chain and
+// runs the protection first, innermost block first.
+TEST(Grammar, JumpsOutOfAnUnwindBodyLeaveThroughIt) {
+    struct Row {
+        const char* statements;
+        const char* exit;
+    };
+    const Row rows[] = {
+        {"unwind (n = 1) ({ if (n > 0) return n * 2; 0; }); return -1;",
+         "pym_unwind(&_unwind_info.c);_unwind();goto_label_"},
+        {"while (n) unwind (n = 1) ({ if (n) break; 0; }); return 0;",
+         "pym_unwind(&_unwind_info.c);_unwind();break;"},
+        {"for (;;) unwind (n = 1) ({ if (n) continue; 0; });",
+         "pym_unwind(&_unwind_info.c);_unwind();goto_label_"},
+        {"unwind (n = 1) unwind (n = 2) ({ return 1; });",
+         "pym_unwind(&_unwind_info_1.c);_unwind_1();pym_unwind(&_unwind_info.c);_unwind();goto"},
+        {"catch (self) unwind (n = 1) ({ return 1; });",
+         "pym_unwind(&_unwind_info.c);_unwind();pym_unwind(&_catch_info->c);goto"},
+    };
+    for (const Row& r : rows) {
+        Scratch s;
+        std::string implementation =
+            std::string("implementation class X end;\nimplementation instance X\n"
+                        "  int f int n\n  {\n    ") +
+            r.statements + "\n  }\nend;\n";
+        RunResult result = compile(
+            s, {"", "interface class X : State end;\ninterface instance X\n  int f int n;\nend;\n",
+                implementation.c_str(), ""});
+        ASSERT_EQ(result.status, 0) << r.statements << "\n" << result.err;
+        std::string code;
+        for (char ch : s.read("x.c"))
+            if (!isspace(static_cast<unsigned char>(ch))) code += ch;
+        EXPECT_NE(code.find(r.exit), std::string::npos) << r.statements << "\n" << s.read("x.c");
+    }
+}
+
 TEST(Grammar, ClassReadFromItsImplementation) {
     // Y has no interface file: it is read from y.t with the C output off,
     // without a warning; its methods are declared and its bodies build
