@@ -41,9 +41,8 @@ KLCMethod* fe_new_method(ZSString* name, ZSCons* parts, KLCType* returnType) {
     return KLCCustomMethod::methodWithExtension(ext, parts, returnType);
 }
 
-void fe_set_return_variables(KLCMethod* method, KLCTop* names) {
-    if (KLCCustomMethod* m = custom(method))
-        m->setReturnVariables(names ? names->tupleElements() : nullptr);
+void fe_set_return_variables(KLCMethod* method, ZSObject* names) {
+    if (KLCCustomMethod* m = custom(method)) m->setReturnVariables(zs_cast<ZSVector>(names));
 }
 
 void fe_set_condition(KLCMethod* method, bool pre, KLCTop* condition) {
@@ -274,7 +273,12 @@ KLCTop* fe_tuple_value(KLCTop* tuple) {
     return elements->length() == 1 ? static_cast<KLCTop*>(elements->_elementAtIndex(0)) : t;
 }
 
-KLCTop* fe_name_tuple(ZSCons* names) { return KLCTuple::tupleWithSequence(names); }
+ZSObject* fe_name_tuple(ZSCons* names) {
+    ZSLocal<ZSVector> v(ZSVector::vector());
+    for (ZSCons* c = names; c; c = static_cast<ZSCons*>(c->cdr.get()))
+        v->addElement(c->car.get());
+    return v.get();
+}
 
 // --- Condition handling --------------------------------------------------------------
 

@@ -182,6 +182,23 @@ TEST(Grammar, Declarations) {
          "implementation class X end;\nimplementation instance X\n{\n  int v;\n}\nend;\n",
          "DIR/x.t: in main extension of instance u.X:\n"
          "DIR/x.t:4: declaration of v not found in interface\n"},
+        // Names of a tuple: the arguments of a tuple type and the results.
+        {"tuple of names",
+         "interface class X : State end;\ninterface instance X\n  int add (int, int) (x, y);\n"
+         "  (int, int) (q, r) split int a;\nend;\n",
+         "implementation class X end;\nimplementation instance X\n"
+         "  int add (int, int) (x, y) { return x + y; }\n"
+         "  (int, int) (q, r) split int a { q = a; r = a + 1; }\nend;\n",
+         ""},
+        {"tuple of names that does not fit",
+         "interface class X : State end;\ninterface instance X\n"
+         "  int three (int, int) (x, y, z);\n  int one (int, int) x;\n"
+         "  (int, int) (q) half int a;\nend;\n",
+         plain_t,
+         "DIR/x.j: in main extension of instance u.X:\n"
+         "DIR/x.j:3: number of elements (3) does not match type (2)\n"
+         "DIR/x.j:4: attempt to declare `x' with tuple type\n"
+         "DIR/x.j:5: count mismatch in return value names\n"},
     };
     for (const Case& c : cases)
         check(c);
