@@ -361,11 +361,7 @@ void write_super_refs(ZSObject* c) {
                 VNKMeta* meta = static_cast<VNKMeta*>(f);
                 ZSEnumerator* to = static_cast<ZSSet*>(refs->objectForKey(f))->enumerator();
                 for (ZSObject* t; zs_next(to, t);) {
-                    VNKMeta* ref = static_cast<VNKMeta*>(t);
-                    formac(c, "struct _es_c_kal_State *%@ = &%@.c_kal_State;\n",
-                           meta->outputSuperReference(ref), ref->posedSelf()->metaDefinitionName());
-                    super_reference_pairs =
-                        ZSCons::cons(ZSCons::cons(rz(meta), rz(ref)), super_reference_pairs);
+                    write_super_reference(c, meta, static_cast<VNKMeta*>(t));
                 }
             }
         }

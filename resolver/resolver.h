@@ -281,6 +281,12 @@ extern VRZSelector* load_selector;
 // The class-side methods of the load selector, in order of reading.
 extern ZSVector* load_imps;
 extern ZSCons* super_reference_pairs;
+// Writes the definition of META's super reference to REF and records the
+// pair (META . REF) in super_reference_pairs. The reference points at the
+// class record of REF's posed self, but a poser's own reference to a class
+// it poses as points at that class, so that its super calls reach the posed
+// class's methods instead of its own.
+void write_super_reference(ZSObject* stream, VNKMeta* meta, VNKMeta* ref);
 extern VNKInstance* byte_string_instance;
 extern ZSVector* instance_sequence;
 extern ZSVector* class_sequence;

@@ -328,6 +328,26 @@ ZSObject* VRZMeta::compileDefinitionParts(ZSObject* stream, VNKMeta* context, VN
     return stream;
 }
 
+void write_super_reference(ZSObject* stream, VNKMeta* meta, VNKMeta* ref) {
+    ZSString* name = meta->outputSuperReference(ref);
+    VNKMeta* target = ref->posedSelfNot(meta);
+    if (target == ref->posedSelf() || app_unit) {
+        formac(stream, "struct _es_c_kal_State *%@ = &%@.c_kal_State;\n", name,
+               target->metaDefinitionName());
+    } else {
+        // The posed class's record dispatches to its poser: the poser's
+        // super calls go through a record of the posed class's own tables.
+        ZSString* type = target->outputTypeName();
+        formac(stream,
+               "static struct pym_class _own%@ = {(struct pym_class *) &%@, KGC_ASI_CLASS_P, "
+               "{{&_mdt_%@, &_eot_%@}}};\n",
+               name, target->itsClass()->metaDefinitionName(), type, type);
+        formac(stream, "struct _es_c_kal_State *%@ = (struct _es_c_kal_State *) &_own%@;\n", name,
+               name);
+    }
+    super_reference_pairs = ZSCons::cons(ZSCons::cons(rz(meta), rz(ref)), super_reference_pairs);
+}
+
 ZSObject* VRZMeta::compileDefinition(ZSObject* stream) {
     if (defined) return stream;
     defined = 1;
@@ -351,11 +371,7 @@ ZSObject* VRZMeta::compileDefinition(ZSObject* stream) {
     if (!single_unit && ref_supers_) {
         ZSEnumerator* e = ref_supers_->enumerator();
         for (ZSObject* o; zs_next(e, o);) {
-            VRZMeta* r = static_cast<VRZMeta*>(o);
-            formac(stream, "struct _es_c_kal_State *%@ = &%@.c_kal_State;\n",
-                   t->outputSuperReference(r->structure()),
-                   r->structure()->posedSelf()->metaDefinitionName());
-            super_reference_pairs = ZSCons::cons(ZSCons::cons(this, r), super_reference_pairs);
+            write_super_reference(stream, t, static_cast<VRZMeta*>(o)->structure());
         }
     }
     return stream;

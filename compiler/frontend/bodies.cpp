@@ -41,9 +41,8 @@ KLCMethod* fe_new_method(ZSString* name, ZSCons* parts, KLCType* returnType) {
     return KLCCustomMethod::methodWithExtension(ext, parts, returnType);
 }
 
-void fe_set_return_variables(KLCMethod* method, KLCTop* names) {
-    if (KLCCustomMethod* m = custom(method))
-        m->setReturnVariables(names ? names->tupleElements() : nullptr);
+void fe_set_return_variables(KLCMethod* method, ZSObject* names) {
+    if (KLCCustomMethod* m = custom(method)) m->setReturnVariables(zs_cast<ZSVector>(names));
 }
 
 void fe_set_condition(KLCMethod* method, bool pre, KLCTop* condition) {
@@ -274,7 +273,12 @@ KLCTop* fe_tuple_value(KLCTop* tuple) {
     return elements->length() == 1 ? static_cast<KLCTop*>(elements->_elementAtIndex(0)) : t;
 }
 
-KLCTop* fe_name_tuple(ZSCons* names) { return KLCTuple::tupleWithSequence(names); }
+ZSObject* fe_name_tuple(ZSCons* names) {
+    ZSLocal<ZSVector> v(ZSVector::vector());
+    for (ZSCons* c = names; c; c = static_cast<ZSCons*>(c->cdr.get()))
+        v->addElement(c->car.get());
+    return v.get();
+}
 
 // --- Condition handling --------------------------------------------------------------
 
@@ -320,16 +324,21 @@ KLCTop* fe_bind_end(KLCTop* bind, KLCTop* body) {
     return outer;
 }
 
-KLCTop* fe_unwind(ZSCons* protection, KLCTop* body) {
-    if (!current_compound) return KLCError::sharedError();
+KLCTop* fe_unwind_start(ZSCons* protection) {
+    if (!current_compound) return nullptr;
     KLCTop* first = protection ? static_cast<KLCTop*>(protection->car.get()) : nullptr;
     if (protection && protection->cdr.get()) error("too many elements in unwind protection");
     ZSLocal<KLCCompound> guard(block(push_compound()));
     fe_set_block_value(guard, elaborate_statement(first));
     pop_compound();
-    KLCUnwind* unwind = KLCUnwind::unwindWithProtection(guard, current_compound);
-    current_compound = unwind;
-    fe_set_block_value(unwind, elaborate_statement(body));
-    fe_leave_block(unwind);
-    return unwind;
+    current_compound = KLCUnwind::unwindWithProtection(guard, current_compound);
+    return current_compound;
+}
+
+KLCTop* fe_unwind_end(KLCTop* unwind, KLCTop* body) {
+    KLCUnwind* u = zs_cast<KLCUnwind>(unwind);
+    if (!u) return KLCError::sharedError();
+    fe_set_block_value(u, elaborate_statement(body));
+    fe_leave_block(u);
+    return u;
 }

@@ -15,7 +15,8 @@ class KLCMethod;
 // A method written in the language (one bare name, or a list of (part .
 // (argument . default))); null when an argument could not be declared.
 KLCMethod* fe_new_method(ZSString* name, ZSCons* parts, KLCType* returnType);
-void fe_set_return_variables(KLCMethod* method, KLCTop* names);
+// NAMES: the vector of the result names (fe_name_tuple), or null.
+void fe_set_return_variables(KLCMethod* method, ZSObject* names);
 void fe_set_condition(KLCMethod* method, bool pre, KLCTop* condition);
 ZSObject* fe_method_foreign(KLCMethod* method);
 void fe_set_method_foreign(KLCMethod* method, ZSObject* foreign);
@@ -61,12 +62,15 @@ KLCTop* fe_identifier(ZSString* name);
 KLCTop* fe_tuple(KLCTop* first);
 KLCTop* fe_tuple_append(KLCTop* tuple, KLCTop* element);
 KLCTop* fe_tuple_value(KLCTop* tuple);
-// A tuple of names (arguments or return values).
-KLCTop* fe_name_tuple(ZSCons* names);
+// A tuple of names (arguments or return values): the vector of the names.
+ZSObject* fe_name_tuple(ZSCons* names);
 
 // --- Condition handling ---------------------------------------------------------
 KLCTop* fe_catch_start(ZSCons* tags);
 KLCTop* fe_bind_start();
 KLCTop* fe_bind_handlers(ZSCons* handlers);
 KLCTop* fe_bind_end(KLCTop* bind, KLCTop* body);
-KLCTop* fe_unwind(ZSCons* protection, KLCTop* body);
+// An unwind block is the current block while its body is read, as a catch
+// or a bind is, so that a jump out of the body leaves through it.
+KLCTop* fe_unwind_start(ZSCons* protection);
+KLCTop* fe_unwind_end(KLCTop* unwind, KLCTop* body);

@@ -406,13 +406,12 @@ ZSCons* declare_argument(ZSObject* names, KLCType* type, KLCTop* defaultValue) {
     if (KLCTypeTuple* t = type->asTypeTuple())
         if (t->elementCount() == 1) type = t->elementAt(0);
     ZSString* name = zs_cast<ZSString>(names);
-    KLCTuple* tuple = zs_cast<KLCTuple>(names);
+    ZSVector* elements = zs_cast<ZSVector>(names);
     if (KLCTypeTuple* t = type->asTypeTuple()) {
         if (name) {
             error("attempt to declare `%@' with tuple type", name);
             return nullptr;
         }
-        ZSVector* elements = tuple->elements();
         if (elements->length() != t->elementCount()) {
             error("number of elements (%d) does not match type (%d)", elements->length(),
                   t->elementCount());
@@ -427,7 +426,7 @@ ZSCons* declare_argument(ZSObject* names, KLCType* type, KLCTop* defaultValue) {
         result->setType(t);
         return ZSCons::cons(result, defaultValue);
     }
-    if (!name) name = static_cast<ZSString*>(tuple->elements()->_elementAtIndex(0));
+    if (!name) name = static_cast<ZSString*>(elements->_elementAtIndex(0));
     KLCArgument* argument = KLCArgument::variableWithName(name, type, argument_counter++);
     return ZSCons::cons(argument, defaultValue);
 }

@@ -433,13 +433,13 @@ method_decl
     : return_type return_value_name_opt bare_method_name_part
         {
             KLCMethod* m = $1 ? fe_new_method(str($3), nullptr, type($1)) : nullptr;
-            fe_set_return_variables(m, node($2));
+            fe_set_return_variables(m, $2);
             $$ = m;
         }
     | return_type return_value_name_opt method_decl_parts
         {
             KLCMethod* m = $1 && $3 ? fe_new_method(nullptr, list($3), type($1)) : nullptr;
-            fe_set_return_variables(m, node($2));
+            fe_set_return_variables(m, $2);
             $$ = m;
         }
     ;
@@ -857,8 +857,10 @@ special_form
         { $$ = fe_bind_handlers(list($3)); }
       expr %prec LOWEST
         { $$ = fe_bind_end(node($4), node($5)); }
-    | UNWIND expr_sequence expr %prec LOWEST
-        { $$ = fe_unwind(list($2), node($3)); }
+    | UNWIND expr_sequence
+        { $$ = fe_unwind_start(list($2)); }
+      expr %prec LOWEST
+        { $$ = fe_unwind_end(node($3), node($4)); }
     ;
 
 expr_sequence

@@ -1,5 +1,6 @@
 #include "compiler/tree/variables.h"
 
+#include "compiler/tree/construction.h"
 #include "compiler/tree/extensions.h"
 #include "compiler/tree/helpers.h"
 #include "compiler/tree/literals.h"
@@ -263,9 +264,9 @@ KLCTop* KLCAlias::precompile() {
     return this;
 }
 
-// The cast to the alias type where it differs in class comes with the
-// assignment and cast nodes; until then the variable stands as it is.
-KLCTop* KLCAlias::elaborate() { return value_->elaborate(); }
+// The variable read under the alias type: cast where the two differ in
+// class, so that a sub's narrower alias gives a value of its own type.
+KLCTop* KLCAlias::elaborate() { return cast_if_needed(value_, type_)->elaborate(); }
 
 KLCAliasAlias* KLCAliasAlias::aliasWithExtension(KLCExtension* ext, ZSString* name, KLCType* type,
                                                  uint32_t qualifiers) {

@@ -213,6 +213,10 @@ TEST_F(Variables, AliasTypesMustFitTheVariable) {
             EXPECT_EQ(answer->lhsInvalid(), nullptr);
             EXPECT_EQ(answer->value(), shape);
             EXPECT_EQ(g.named(holder.c_str(), "view")->variableNamed(U("shape")), answer);
+            // Read, the alias has its own type: a sub's alias casts.
+            KLCTop* read = answer->elaborate();
+            EXPECT_EQ(read->type(), r.type);
+            EXPECT_EQ(read == shape, r.type == g.inst("Shape"));
         }
     }
 }

@@ -182,6 +182,23 @@ TEST(Grammar, Declarations) {
          "implementation class X end;\nimplementation instance X\n{\n  int v;\n}\nend;\n",
          "DIR/x.t: in main extension of instance u.X:\n"
          "DIR/x.t:4: declaration of v not found in interface\n"},
+        // Names of a tuple: the arguments of a tuple type and the results.
+        {"tuple of names",
+         "interface class X : State end;\ninterface instance X\n  int add (int, int) (x, y);\n"
+         "  (int, int) (q, r) split int a;\nend;\n",
+         "implementation class X end;\nimplementation instance X\n"
+         "  int add (int, int) (x, y) { return x + y; }\n"
+         "  (int, int) (q, r) split int a { q = a; r = a + 1; }\nend;\n",
+         ""},
+        {"tuple of names that does not fit",
+         "interface class X : State end;\ninterface instance X\n"
+         "  int three (int, int) (x, y, z);\n  int one (int, int) x;\n"
+         "  (int, int) (q) half int a;\nend;\n",
+         plain_t,
+         "DIR/x.j: in main extension of instance u.X:\n"
+         "DIR/x.j:3: number of elements (3) does not match type (2)\n"
+         "DIR/x.j:4: attempt to declare `x' with tuple type\n"
+         "DIR/x.j:5: count mismatch in return value names\n"},
     };
     for (const Case& c : cases)
         check(c);
@@ -274,6 +291,43 @@ TEST(Grammar, MethodBodies) {
     check({"empty statement, quiet",
            "interface class X : State end;\ninterface instance X\n  void f;\nend;\n", quiet_t, ""},
           {"-Wno-empty"});
+}
+
+// The body of an unwind is read inside the unwind block: a jump out of it,
+// also from a block nested in the body, takes the record off the chain and
+// runs the protection first, innermost block first.
+TEST(Grammar, JumpsOutOfAnUnwindBodyLeaveThroughIt) {
+    struct Row {
+        const char* statements;
+        const char* exit;
+    };
+    const Row rows[] = {
+        {"unwind (n = 1) ({ if (n > 0) return n * 2; 0; }); return -1;",
+         "pym_unwind(&_unwind_info.c);_unwind();goto_label_"},
+        {"while (n) unwind (n = 1) ({ if (n) break; 0; }); return 0;",
+         "pym_unwind(&_unwind_info.c);_unwind();break;"},
+        {"for (;;) unwind (n = 1) ({ if (n) continue; 0; });",
+         "pym_unwind(&_unwind_info.c);_unwind();goto_label_"},
+        {"unwind (n = 1) unwind (n = 2) ({ return 1; });",
+         "pym_unwind(&_unwind_info_1.c);_unwind_1();pym_unwind(&_unwind_info.c);_unwind();goto"},
+        {"catch (self) unwind (n = 1) ({ return 1; });",
+         "pym_unwind(&_unwind_info.c);_unwind();pym_unwind(&_catch_info->c);goto"},
+    };
+    for (const Row& r : rows) {
+        Scratch s;
+        std::string implementation =
+            std::string("implementation class X end;\nimplementation instance X\n"
+                        "  int f int n\n  {\n    ") +
+            r.statements + "\n  }\nend;\n";
+        RunResult result = compile(
+            s, {"", "interface class X : State end;\ninterface instance X\n  int f int n;\nend;\n",
+                implementation.c_str(), ""});
+        ASSERT_EQ(result.status, 0) << r.statements << "\n" << result.err;
+        std::string code;
+        for (char ch : s.read("x.c"))
+            if (!isspace(static_cast<unsigned char>(ch))) code += ch;
+        EXPECT_NE(code.find(r.exit), std::string::npos) << r.statements << "\n" << s.read("x.c");
+    }
 }
 
 TEST(Grammar, ClassReadFromItsImplementation) {

@@ -129,7 +129,7 @@ KGC_ASI_META_CLASS_P,
 0
 }}};
 struct c_kal_State *_mr_m_prog_FastSquare = &_md_m_prog_FastSquare;
-struct _es_c_kal_State *_sr_i_prog_FastSquare_i_geo_Square = &_md_c_prog_FastSquare.c_kal_State;
+struct _es_c_kal_State *_sr_i_prog_FastSquare_i_geo_Square = &_md_c_geo_Square.c_kal_State;
 struct c_kal_State *_mr_m_prog_Main;
 struct c_kal_State _md_m_prog_Main;
 struct c_prog_Main *_mr_c_prog_Main;

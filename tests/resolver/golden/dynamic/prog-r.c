@@ -645,7 +645,7 @@ KGC_ASI_META_CLASS_P,
 0
 }}};
 struct c_kal_State *_mr_m_geo_Square = &_md_m_geo_Square;
-struct _es_c_kal_State *_sr_i_prog_FastSquare_i_geo_Square = &_md_c_prog_FastSquare.c_kal_State;
+struct _es_c_kal_State *_sr_i_prog_FastSquare_i_geo_Square = &_md_c_geo_Square.c_kal_State;
 struct c_kal_State *_mr_m_geo_Named;
 struct c_kal_State _md_m_geo_Named;
 struct c_geo_Named *_mr_c_geo_Named;

@@ -190,7 +190,7 @@ extern void c_prog_Main_load_r ();
 static struct pymd_load_imp load_imps[] = {
 {c_prog_Main_load_r, (void *) &_mr_c_prog_Main}
 };
-struct _es_c_kal_State *_sr_prog_i_prog_FastSquare_i_geo_Square = &_md_c_prog_FastSquare.c_kal_State;
+struct _es_c_kal_State *_sr_prog_i_prog_FastSquare_i_geo_Square = &_md_c_geo_Square.c_kal_State;
 
 static struct pymd_super super_refs[] = {
 {(void *) &_sr_prog_i_prog_FastSquare_i_geo_Square, (void *) &_mr_c_prog_FastSquare, (void *) &_mr_c_geo_Square}

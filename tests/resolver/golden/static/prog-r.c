@@ -1514,7 +1514,8 @@ sizeof (struct c_prog_FastSquare)
 0
 }}};
 struct c_kal_State *_mr_m_geo_Square = &_md_m_geo_Square;
-struct _es_c_kal_State *_sr_i_prog_FastSquare_i_geo_Square = &_md_c_prog_FastSquare.c_kal_State;
+static struct pym_class _own_sr_i_prog_FastSquare_i_geo_Square = {(struct pym_class *) &_md_m_geo_Square, KGC_ASI_CLASS_P, {{&_mdt_i_geo_Square, &_eot_i_geo_Square}}};
+struct _es_c_kal_State *_sr_i_prog_FastSquare_i_geo_Square = (struct _es_c_kal_State *) &_own_sr_i_prog_FastSquare_i_geo_Square;
 struct c_kal_State *_mr_m_geo_Named;
 struct c_kal_State _md_m_geo_Named;
 struct c_geo_Named *_mr_c_geo_Named;
