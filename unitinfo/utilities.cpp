@@ -230,17 +230,26 @@ ZSFILEStream* vnk_open_output_file(ZSString* name) {
         return nullptr;
     }
     install_cleanup();
+    // The signals wait until the temporary is in the table.
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int sig : cleanup_signals) sigaddset(&block, sig);
+    sigprocmask(SIG_BLOCK, &block, &old);
     PendingOutput& out = pending[slot];
     out.temporary[0] = 0;
     FILE* f = special ? fopen(path, "w") : open_temporary(path, out.temporary);
+    int saved = errno;
+    if (f) {
+        strcpy(out.name, path);
+        out.stream = ZSFILEStream::streamWithFILE(f);
+        out.stream->gcLock();
+        pending_used[slot] = 1;
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
     if (!f) {
-        error("%@: %s", name, strerror(errno));
+        error("%@: %s", name, strerror(saved));
         return nullptr;
     }
-    strcpy(out.name, path);
-    out.stream = ZSFILEStream::streamWithFILE(f);
-    out.stream->gcLock();
-    pending_used[slot] = 1;
     return out.stream;
 }
 
