@@ -176,7 +176,8 @@ void install_cleanup() {
         struct sigaction action = {};
         action.sa_handler = remove_temporaries;
         sigemptyset(&action.sa_mask);
-        for (int other : cleanup_signals) sigaddset(&action.sa_mask, other);
+        for (int other : cleanup_signals)
+            sigaddset(&action.sa_mask, other);
         sigaction(sig, &action, nullptr);
     }
 }
@@ -224,7 +225,8 @@ ZSFILEStream* vnk_open_output_file(ZSString* name) {
         return nullptr;
     }
     int slot = 0;
-    while (slot < max_pending && pending_used[slot]) ++slot;
+    while (slot < max_pending && pending_used[slot])
+        ++slot;
     if (slot == max_pending || strlen(path) >= sizeof pending[slot].name) {
         error("%@: %s", name, strerror(slot == max_pending ? EMFILE : ENAMETOOLONG));
         return nullptr;
@@ -233,7 +235,8 @@ ZSFILEStream* vnk_open_output_file(ZSString* name) {
     // The signals wait until the temporary is in the table.
     sigset_t block, old;
     sigemptyset(&block);
-    for (int sig : cleanup_signals) sigaddset(&block, sig);
+    for (int sig : cleanup_signals)
+        sigaddset(&block, sig);
     sigprocmask(SIG_BLOCK, &block, &old);
     PendingOutput& out = pending[slot];
     out.temporary[0] = 0;
@@ -255,7 +258,8 @@ ZSFILEStream* vnk_open_output_file(ZSString* name) {
 
 bool vnk_close_output_file(ZSFILEStream* stream, bool keep) {
     int slot = 0;
-    while (slot < max_pending && !(pending_used[slot] && pending[slot].stream == stream)) ++slot;
+    while (slot < max_pending && !(pending_used[slot] && pending[slot].stream == stream))
+        ++slot;
     if (slot == max_pending) return stream->close() != nullptr;
     PendingOutput& out = pending[slot];
     bool ok = stream->close() != nullptr;

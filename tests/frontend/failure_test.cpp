@@ -27,21 +27,35 @@ struct FailureCase {
 };
 
 const FailureCase failure_cases[] = {
-    {"OutputDirectoryIsAFile", "echo text > plain", {"plain/counter.c"},
+    {"OutputDirectoryIsAFile",
+     "echo text > plain",
+     {"plain/counter.c"},
      "kelc: plain/counter.c: Not a directory\n"},
-    {"InfoDirectoryIsAFile", "echo text > plain", {"counter.c", "plain/counter.i"},
+    {"InfoDirectoryIsAFile",
+     "echo text > plain",
+     {"counter.c", "plain/counter.i"},
      "kelc: plain/counter.i: Not a directory\n"},
-    {"OutputDirectoryMissing", "", {"gone/counter.c"},
+    {"OutputDirectoryMissing",
+     "",
+     {"gone/counter.c"},
      "kelc: gone/counter.c: No such file or directory\n"},
-    {"OutputDirectoryReadOnly", "mkdir ro && chmod 555 ro", {"ro/counter.c"},
-     "kelc: ro/counter.c: Permission denied\n", true},
+    {"OutputDirectoryReadOnly",
+     "mkdir ro && chmod 555 ro",
+     {"ro/counter.c"},
+     "kelc: ro/counter.c: Permission denied\n",
+     true},
     {"FullDeviceAsC", "", {"/dev/full"}, "kelc: /dev/full: No space left on device\n"},
-    {"FullDeviceAsInfo", "", {"counter.c", "/dev/full"},
+    {"FullDeviceAsInfo",
+     "",
+     {"counter.c", "/dev/full"},
      "kelc: /dev/full: No space left on device\n"},
-    {"FullDeviceThroughALink", "ln -s /dev/full counter.c", {},
+    {"FullDeviceThroughALink",
+     "ln -s /dev/full counter.c",
+     {},
      "kelc: counter.c: No space left on device\n"},
     {"MissingUsedUnit",
-     "sed -i 's/uses kal;/uses kal, nosuch;/' shapes.u", {},
+     "sed -i 's/uses kal;/uses kal, nosuch;/' shapes.u",
+     {},
      "shapes.u:3: nosuch.u: No such file or directory\n"},
 };
 
@@ -93,7 +107,7 @@ TEST(Failure, InterruptedRunLeavesNoOutput) {
     auto before = snapshot(s.dir());
     std::vector<std::string> kelc = {KAL_KELC, "-I", kal_lib_dir(), "-u", "shapes", "counter.t"};
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        Killed k = run_and_kill(s.dir(), kelc, "counter.c.", sig);
+        Killed k = run_and_kill(s.dir(), kelc, "counter.c", sig);
         ASSERT_TRUE(k.signalled) << "finished before the signal " << sig;
         EXPECT_EQ(k.signal, sig);
         EXPECT_EQ(snapshot(s.dir()), before) << "signal " << sig;

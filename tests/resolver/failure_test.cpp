@@ -39,21 +39,46 @@ struct FailureCase {
 
 // "gone" is a working directory removed before zv starts.
 const FailureCase failure_cases[] = {
-    {"DirectoryRemoved", "mkdir gone", "gone", {"-static", "prog"},
+    {"DirectoryRemoved",
+     "mkdir gone",
+     "gone",
+     {"-static", "prog"},
      "zv: prog-r.c: No such file or directory\n"},
-    {"DirectoryReadOnly", "mkdir ro && chmod 555 ro", "ro", {"-static", "prog"},
-     "zv: prog-r.c: Permission denied\n", true},
-    {"HeaderOnFullDevice", "ln -s /dev/full prog-r.h", ".", {"-static", "prog"},
+    {"DirectoryReadOnly",
+     "mkdir ro && chmod 555 ro",
+     "ro",
+     {"-static", "prog"},
+     "zv: prog-r.c: Permission denied\n",
+     true},
+    {"HeaderOnFullDevice",
+     "ln -s /dev/full prog-r.h",
+     ".",
+     {"-static", "prog"},
      "zv: prog-r.h: No space left on device\n"},
-    {"CFileOnFullDevice", "ln -s /dev/full prog-r.c", ".", {"prog"},
+    {"CFileOnFullDevice",
+     "ln -s /dev/full prog-r.c",
+     ".",
+     {"prog"},
      "zv: prog-r.c: No space left on device\n"},
-    {"HeaderAloneOnFullDevice", "ln -s /dev/full prog-r.h", ".", {"-n", "prog"},
+    {"HeaderAloneOnFullDevice",
+     "ln -s /dev/full prog-r.h",
+     ".",
+     {"-n", "prog"},
      "zv: prog-r.h: No space left on device\n"},
-    {"MissingUsedUnit", "rm -r src/geo", ".", {"-static", "prog"},
+    {"MissingUsedUnit",
+     "rm -r src/geo",
+     ".",
+     {"-static", "prog"},
      "src/prog/prog.u:5: geo.u: No such file or directory\nzv: no known unit: `geo'\n"},
-    {"MissingInfoFile", "rm src/prog/Label.i", ".", {"-static", "prog"},
+    {"MissingInfoFile",
+     "rm src/prog/Label.i",
+     ".",
+     {"-static", "prog"},
      "zv: in unit \"prog\":\nzv: src/prog/Label.i: No such file or directory\n"},
-    {"MissingInfoFileOfUsedUnit", "rm src/geo/Shape.i", ".", {"-1", "prog"},
+    {"MissingInfoFileOfUsedUnit",
+     "rm src/geo/Shape.i",
+     ".",
+     {"-1", "prog"},
      "zv: src/geo/Shape.i: No such file or directory\n"},
 };
 
@@ -70,7 +95,8 @@ TEST_P(Failure, ClearErrorNoOutputUnitsKept) {
     }
     auto before = snapshot(s.path());
     std::string cmd = "cd " + quoted((s.path() / c.cwd).string()) + " && ";
-    if (std::string(c.cwd) == "gone") cmd += "rmdir " + quoted((s.path() / "gone").string()) + " && ";
+    if (std::string(c.cwd) == "gone")
+        cmd += "rmdir " + quoted((s.path() / "gone").string()) + " && ";
     cmd += quoted(KAL_ZV) + " -I " + (std::string(c.cwd) == "." ? "src" : root + "/src");
     for (const std::string& a : c.args)
         cmd += " " + a;
@@ -81,7 +107,8 @@ TEST_P(Failure, ClearErrorNoOutputUnitsKept) {
     EXPECT_EQ(read_file(s.path() / "err.txt"), c.err);
     fs::remove(s.path() / "out.txt");
     fs::remove(s.path() / "err.txt");
-    EXPECT_EQ(snapshot(s.path()), before) << "a definition file or temporary was left, or an input touched";
+    EXPECT_EQ(snapshot(s.path()), before)
+        << "a definition file or temporary was left, or an input touched";
     EXPECT_TRUE(is_char_device("/dev/full"));
 }
 
@@ -122,7 +149,7 @@ TEST(Failure, InterruptedRunLeavesNoOutput) {
     auto before = snapshot(s.path());
     std::vector<std::string> zv = {KAL_ZV, "-I", KAL_FIXTURES, "-static", "big"};
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        Killed k = run_and_kill(s.path(), zv, "big-r.c.", sig);
+        Killed k = run_and_kill(s.path(), zv, "big-r.c", sig);
         ASSERT_TRUE(k.signalled) << "finished before the signal " << sig;
         EXPECT_EQ(k.signal, sig);
         EXPECT_EQ(snapshot(s.path()), before) << "signal " << sig;
