@@ -45,6 +45,11 @@ inline std::map<std::string, FileState> snapshot(const fs::path& dir) {
     return files;
 }
 
+inline bool is_char_device(const char* name) {
+    struct stat st;
+    return stat(name, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
 // Whether dir holds an entry whose name begins with prefix.
 inline bool has_entry_beginning(const fs::path& dir, const std::string& prefix) {
     std::error_code ec;

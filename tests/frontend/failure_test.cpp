@@ -3,7 +3,6 @@
 // error and status 1 (or the signal), leaves no output, whole or in part,
 // and leaves the sources as they were.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "../failure_support.h"
@@ -12,11 +11,6 @@
 using namespace failure_test;
 
 namespace {
-
-bool is_char_device(const char* name) {
-    struct stat st;
-    return stat(name, &st) == 0 && S_ISCHR(st.st_mode);
-}
 
 struct FailureCase {
     const char* name;

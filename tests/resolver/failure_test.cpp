@@ -3,22 +3,17 @@
 // Each ends with a clear error and status 1 (or the signal), leaves no
 // definition file, whole or in part, and leaves the unit and info files as
 // they were.
-#include <sys/stat.h>
 
 #include "../failure_support.h"
 #include "zv_support.h"
 
 using namespace zv_test;
+using failure_test::is_char_device;
 using failure_test::Killed;
 using failure_test::run_and_kill;
 using failure_test::snapshot;
 
 namespace {
-
-bool is_char_device(const char* name) {
-    struct stat st;
-    return stat(name, &st) == 0 && S_ISCHR(st.st_mode);
-}
 
 // The fixture units copied into dir/src, so that a run that touched them
 // would show.
