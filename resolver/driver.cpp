@@ -559,23 +559,16 @@ void write_c_file(Run& run, ZSObject* c, VNKSelector* mainSelector) {
     if (single_unit_mode) write_registration(run, c, mainSelector);
 }
 
-// Flushes and closes an output; a failure is a counted error.
-void close_output(ZSFILEStream* stream, ZSString* name) {
+// Flushes and closes an output, kept under its name when keep is true; a
+// failure is a counted error.
+void close_output(ZSFILEStream* stream, ZSString* name, bool keep) {
     if (!stream) return;
-    FILE* f = stream->f;
-    bool failed = fflush(f) != 0 || ferror(f);
-    int saved = errno;
-    if (fclose(f) != 0 && !failed) {
-        failed = true;
-        saved = errno;
-    }
-    stream->f = nullptr;
-    if (failed) ::error("%@: %s", name, strerror(saved ? saved : EIO));
+    if (!vnk_close_output_file(stream, keep))
+        ::error("%@: %s", name, strerror(errno ? errno : EIO));
 }
 
 void remove_output(ZSString* name) {
-    if (unlink(name->cString()) != 0 && errno != ENOENT)
-        ::error("unlink %@: %@", name, S(strerror(errno)));
+    if (!vnk_remove_output_file(name)) ::error("unlink %@: %@", name, S(strerror(errno)));
 }
 
 int resolve(Run& run) {
@@ -636,8 +629,7 @@ int resolve(Run& run) {
     if (!run.no_c_file && !c) return 1;
     ZSFILEStream* h = vnk_open_output_file(hName);
     if (!h) {
-        close_output(c, cName);
-        if (c) remove_output(cName);
+        close_output(c, cName, false);
         return 1;
     }
     if (c) formac(c, "%@#include \"%@%@.h\"\n", banner(), run.unit_name, S("-r"));
@@ -647,8 +639,8 @@ int resolve(Run& run) {
     write_meta_declarations(h);
     formac(h, "#endif\n");
     if (c) write_c_file(run, c, mainSelector);
-    close_output(c, cName);
-    close_output(h, hName);
+    close_output(c, cName, !errors_reported());
+    close_output(h, hName, !errors_reported());
     if (errors_reported()) {
         if (c) remove_output(cName);
         remove_output(hName);

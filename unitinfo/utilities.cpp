@@ -1,9 +1,14 @@
 #include "unitinfo/utilities.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/ZSEnumerator.h"
@@ -136,23 +141,146 @@ ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, in
     return result;
 }
 
+namespace {
+
+// The outputs being written. A regular output is written under a temporary
+// name in its directory and renamed on success, so a killed or failed run
+// never leaves a half-written file under the output name; the temporaries
+// are removed on failure and by the signal handler. The table is plain
+// storage so that the handler may read it.
+struct PendingOutput {
+    ZSFILEStream* stream;
+    char temporary[4096]; // empty when written in place (a device)
+    char name[4096];
+};
+constexpr int max_pending = 8;
+PendingOutput pending[max_pending];
+volatile sig_atomic_t pending_used[max_pending];
+const int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+
+extern "C" void remove_temporaries(int sig) {
+    for (int i = 0; i < max_pending; ++i)
+        if (pending_used[i] && pending[i].temporary[0]) unlink(pending[i].temporary);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+// Once: the handler for every signal that ends the run and is not ignored.
+void install_cleanup() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (int sig : cleanup_signals) {
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        struct sigaction action = {};
+        action.sa_handler = remove_temporaries;
+        sigemptyset(&action.sa_mask);
+        for (int other : cleanup_signals)
+            sigaddset(&action.sa_mask, other);
+        sigaction(sig, &action, nullptr);
+    }
+}
+
+// An existing file that is neither regular nor a directory (/dev/null,
+// /dev/full, a pipe): written in place, never removed.
+bool special_file_p(const char* name) {
+    struct stat st;
+    return stat(name, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+// Opens the temporary of name, with the permissions a new file gets.
+FILE* open_temporary(const char* name, char* temporary) {
+    if (snprintf(temporary, sizeof pending[0].temporary, "%s.XXXXXX", name) >=
+        int(sizeof pending[0].temporary)) {
+        errno = ENAMETOOLONG;
+        return nullptr;
+    }
+    int fd = mkstemp(temporary);
+    if (fd < 0) return nullptr;
+    mode_t mask = umask(0);
+    umask(mask);
+    FILE* f = fchmod(fd, 0666 & ~mask) == 0 ? fdopen(fd, "w+") : nullptr;
+    if (!f) {
+        int saved = errno;
+        close(fd);
+        unlink(temporary);
+        errno = saved;
+    }
+    return f;
+}
+
+} // namespace
+
 ZSFILEStream* vnk_open_output_file(ZSString* name) {
     // An output named like one of the run's inputs would destroy the input.
     if (vnk_is_input_file(name)) {
         error("%@: refusing to overwrite an input file", name);
         return nullptr;
     }
-    if (unlink(name->cString()) != 0 && errno != ENOENT) {
+    const char* path = name->cString();
+    bool special = special_file_p(path);
+    if (!special && unlink(path) != 0 && errno != ENOENT) {
         error("%@: %s", name, strerror(errno));
         return nullptr;
     }
-    ZSFILEStream* stream = ZSFILEStream::mutableStreamWithFileNamed(name);
-    if (!stream) {
-        error("%@: %s", name, strerror(errno));
+    int slot = 0;
+    while (slot < max_pending && pending_used[slot])
+        ++slot;
+    if (slot == max_pending || strlen(path) >= sizeof pending[slot].name) {
+        error("%@: %s", name, strerror(slot == max_pending ? EMFILE : ENAMETOOLONG));
         return nullptr;
     }
-    stream->gcLock();
-    return stream;
+    install_cleanup();
+    // The signals wait until the temporary is in the table.
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int sig : cleanup_signals)
+        sigaddset(&block, sig);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    PendingOutput& out = pending[slot];
+    out.temporary[0] = 0;
+    FILE* f = special ? fopen(path, "w") : open_temporary(path, out.temporary);
+    int saved = errno;
+    if (f) {
+        strcpy(out.name, path);
+        out.stream = ZSFILEStream::streamWithFILE(f);
+        out.stream->gcLock();
+        pending_used[slot] = 1;
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (!f) {
+        error("%@: %s", name, strerror(saved));
+        return nullptr;
+    }
+    return out.stream;
+}
+
+bool vnk_close_output_file(ZSFILEStream* stream, bool keep) {
+    int slot = 0;
+    while (slot < max_pending && !(pending_used[slot] && pending[slot].stream == stream))
+        ++slot;
+    if (slot == max_pending) return stream->close() != nullptr;
+    PendingOutput& out = pending[slot];
+    bool ok = stream->close() != nullptr;
+    int saved = errno ? errno : EIO;
+    if (out.temporary[0]) {
+        if (ok && keep && rename(out.temporary, out.name) != 0) {
+            ok = false;
+            saved = errno;
+        }
+        if (!ok || !keep) unlink(out.temporary);
+    }
+    pending_used[slot] = 0;
+    stream->gcUnlock();
+    errno = ok ? 0 : saved;
+    return ok;
+}
+
+bool vnk_remove_output_file(ZSString* name) {
+    const char* path = name->cString();
+    if (special_file_p(path)) return true;
+    return unlink(path) == 0 || errno == ENOENT;
 }
 
 ZSString* vnk_meta_description(VNKMeta* meta) {

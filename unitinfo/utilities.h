@@ -47,8 +47,16 @@ ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, in
 
 // A new output file stream on the name (an existing file is removed first),
 // locked; null after a reported error. A name that is one of the run's input
-// files is refused.
+// files is refused. The stream writes to a temporary in the same directory
+// until vnk_close_output_file; an existing device is written in place.
 ZSFILEStream* vnk_open_output_file(ZSString* name);
+// Closes an output of vnk_open_output_file and, when keep is true and every
+// write succeeded, renames it to its name; otherwise its temporary is
+// removed. False (errno set) when a write, the close or the rename failed.
+bool vnk_close_output_file(ZSFILEStream* stream, bool keep);
+// Removes an output by name unless it is a device or other special file;
+// false (errno set) when the removal failed for another reason than absence.
+bool vnk_remove_output_file(ZSString* name);
 
 // "class kal.State", "instance kal.State".
 ZSString* vnk_meta_description(VNKMeta* meta);

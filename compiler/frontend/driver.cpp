@@ -234,10 +234,11 @@ void scan_options(int argc, char** argv, const char* files[3]) {
 
 int errors() { return error_count + total_errors; }
 
-// Closes an output; a failed write or close is an error.
-void close_output(ZSFILEStream* stream, ZSString* name) {
+// Closes an output, kept under its name when keep is true; a failed write or
+// close is an error.
+void close_output(ZSFILEStream* stream, ZSString* name, bool keep) {
     if (!stream || !stream->f) return;
-    if (!stream->close()) error("%@: %s", name, strerror(errno ? errno : EIO));
+    if (!vnk_close_output_file(stream, keep)) error("%@: %s", name, strerror(errno ? errno : EIO));
 }
 
 // The declaration pass: the classes with an extension in the input, then
@@ -285,21 +286,22 @@ bool compile_file(VNKFile* file, ZSString* cName, ZSString* infoName) {
     if (!cStream) return false;
     ZSFILEStream* infoStream = vnk_open_output_file(infoName);
     if (!infoStream) {
-        close_output(cStream, cName);
-        unlink(cName->cString());
+        close_output(cStream, cName, false);
         return false;
     }
     c_output = cStream;
     load_file(file, false, true);
     if (!errors()) write_info_file(infoStream);
     c_output = nullptr;
-    close_output(cStream, cName);
-    close_output(infoStream, infoName);
+    // A failed run keeps its outputs only when asked to; a failed write of
+    // the C output also drops the info file.
+    close_output(cStream, cName, !errors() || precious_outputs);
+    close_output(infoStream, infoName, !errors() || precious_outputs);
     return true;
 }
 
 void remove_output(ZSString* name) {
-    if (unlink(name->cString()) != 0 && errno != ENOENT) error("%@: %s", name, strerror(errno));
+    if (!vnk_remove_output_file(name)) error("%@: %s", name, strerror(errno));
 }
 
 int run(int argc, char** argv) {

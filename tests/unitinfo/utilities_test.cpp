@@ -83,8 +83,8 @@ TEST_F(Utilities, OpenOutputFile) {
     ASSERT_NE(fresh, nullptr);
     ZSFILEStream* old = vnk_open_output_file(S("old.c"));
     ASSERT_NE(old, nullptr);
-    fresh->close();
-    old->close();
+    EXPECT_TRUE(vnk_close_output_file(fresh, true));
+    EXPECT_TRUE(vnk_close_output_file(old, true));
     EXPECT_TRUE(std::filesystem::exists("new.c"));
     EXPECT_EQ(std::filesystem::file_size("old.c"), 0u);
     ErrCapture err;
