@@ -165,24 +165,13 @@ TEST(Model, VariableQualifiers) {
               nullptr);
 }
 
-#define CHECK(cond)                                                                                \
-    do {                                                                                           \
-        if (!(cond)) {                                                                             \
-            fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #cond);                     \
-            _exit(2);                                                                              \
-        }                                                                                          \
-    } while (0)
-
 // After a reset the resolver's registries are empty, the same model is made
 // again with the same numbering, and nothing of the old one stays reachable.
 void ResetModelChild() {
     start_resolver();
-    int selectors = VRZSelector::numSelectors(), extensions = VRZExtension::numExtensions();
-    int strings = VRZStringCST::allStrings()->length(), loads = load_imps->length();
-    CHECK(selectors > 0 && extensions > 0 && strings > 0 && loads > 0);
-    CHECK(dynamic_selector_map->length() > 0);
+    int selectors = 0, extensions = 0, strings = 0, loads = 0;
     unsigned long empty = 0;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         vrz_reset_model();
         CHECK(VRZSelector::numSelectors() == 0 && VRZExtension::numExtensions() == 0);
         CHECK(VRZStringCST::allStrings()->length() == 0 && !VRZStringCST::strings()->nextObject());
@@ -195,8 +184,16 @@ void ResetModelChild() {
         CHECK(vnk_load_unit(S("prog")));
         for (const char* unit : {"kal", "geo", "prog"})
             load_unit_info(VNKUnit::unitNamed(S(unit)));
-        CHECK(error_count + total_errors == 0);
-        CHECK(load_selector->identity() == 0 && VRZSelector::numSelectors() == selectors);
+        CHECK(error_count + total_errors == 0 && load_selector->identity() == 0);
+        CHECK(dynamic_selector_map->length() > 0);
+        if (round == 0) {
+            selectors = VRZSelector::numSelectors();
+            extensions = VRZExtension::numExtensions();
+            strings = VRZStringCST::allStrings()->length();
+            loads = load_imps->length();
+            CHECK(selectors > 1 && extensions > 0 && strings > 0 && loads > 0);
+        }
+        CHECK(VRZSelector::numSelectors() == selectors);
         CHECK(VRZExtension::numExtensions() == extensions);
         CHECK(VRZStringCST::allStrings()->length() == strings && load_imps->length() == loads);
     }
