@@ -154,9 +154,11 @@ void KLCTop::outputLineDirective() {
     if (sameFile && gap == 0) return;
     // The remembered file is kept alive: node locations may be the only
     // other holders.
-    if (filename_) filename_->gcLock();
-    if (line_prefix.last_output_file) line_prefix.last_output_file->gcUnlock();
-    line_prefix.last_output_file = filename_;
+    if (filename_.get() != line_prefix.last_output_file) {
+        if (filename_) filename_->gcLock();
+        if (line_prefix.last_output_file) line_prefix.last_output_file->gcUnlock();
+        line_prefix.last_output_file = filename_;
+    }
     line_prefix.last_output_line = line_number;
     if (line_number != 0) klc_emit("\n# %d %#\n", line_number, filename_.get());
 }

@@ -1,0 +1,6 @@
+/* The class below every class. */
+interface class All
+end;
+
+interface instance All
+end;

@@ -1,0 +1,6 @@
+/* The kinds of condition, each one a class object. */
+interface class ConditionClass : State
+end;
+
+interface instance ConditionClass
+end;

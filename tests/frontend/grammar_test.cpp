@@ -1,0 +1,309 @@
+// The grammar and the declaration operations: kelc on small units, with
+// its diagnostics compared line for line.
+#include <gtest/gtest.h>
+
+#include "frontend_support.h"
+
+namespace {
+
+const char unit_file[] = "unit u\nuses kal;\nclass X file \"x.t\";\nclass Y file \"y.t\";\nend;\n";
+const char empty_y[] = "interface class Y : State end;\ninterface instance Y end;\n";
+const char empty_y_t[] = "implementation class Y end;\nimplementation instance Y end;\n";
+
+struct Case {
+    const char* name;
+    const char* interface;
+    const char* implementation;
+    const char* diagnostics;
+};
+
+// The diagnostics of compiling x.t, with the scratch directory written DIR.
+RunResult compile(const Scratch& s, const Case& c, std::vector<std::string> extra = {}) {
+    s.write("u.u", unit_file);
+    s.write("x.j", c.interface);
+    s.write("x.t", c.implementation);
+    s.write("y.j", empty_y);
+    s.write("y.t", empty_y_t);
+    std::vector<std::string> args = {"-u", "u", "x.t"};
+    args.insert(args.begin(), extra.begin(), extra.end());
+    RunResult r = s.kelc(args);
+    for (size_t at; (at = r.err.find(s.dir())) != std::string::npos;)
+        r.err.replace(at, s.dir().size(), "DIR");
+    return r;
+}
+
+// 1 when some line is an error: neither a warning nor a context line.
+int expected_status(const std::string& diagnostics) {
+    size_t start = 0;
+    for (size_t end; (end = diagnostics.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = diagnostics.substr(start, end - start);
+        if (line.find(": warning: ") == std::string::npos && line.back() != ':') return 1;
+    }
+    return 0;
+}
+
+void check(const Case& c, std::vector<std::string> extra = {}) {
+    Scratch s;
+    RunResult r = compile(s, c, extra);
+    EXPECT_EQ(r.err, c.diagnostics) << c.name;
+    EXPECT_EQ(r.status, expected_status(c.diagnostics)) << c.name;
+}
+
+const char plain_t[] = "implementation class X end;\nimplementation instance X end;\n";
+
+} // namespace
+
+TEST(Grammar, SyntaxErrorsRecoverAndGoOn) {
+    const Case cases[] = {
+        {"two errors, each with its line",
+         "interface class X : State end;\n"
+         "interface instance X\n"
+         "  int a int;\n"
+         "  int fine;\n"
+         "  void b int x int;\n"
+         "end;\n",
+         plain_t,
+         // Recovery reduces the error rule once for the error and once more
+         // for the token it discards.
+         "DIR/x.j: in main extension of instance u.X:\n"
+         "DIR/x.j:3: parse error at `;' (parse error, expecting `IDENTIFIER' or `'('')\n"
+         "DIR/x.j:3: parse error at `;'\n"
+         "DIR/x.j:3: parse error at `;'\n"
+         "DIR/x.j:5: parse error at `;' (parse error)\n"
+         "DIR/x.j:5: parse error at `;'\n"
+         "DIR/x.j:5: parse error at `;'\n"},
+        {"missing semicolon after end",
+         "interface class X : State end\ninterface instance X end;\n", plain_t,
+         "DIR/x.j:2: parse error at `interface' (parse error, expecting `';'')\n"
+         "DIR/x.j:2: `;' expected\n"},
+        // Outside an extension nothing recovers: the rest of the file is lost.
+        {"stray characters", "interface class X : State end;\n@ interface instance X end;\n",
+         plain_t,
+         "DIR/x.j:2: parse error at `@' (parse error, expecting `$' or `IMPLEMENTATION' or "
+         "`INTERFACE' or `C_LITERAL')\n"
+         "kelc: DIR/x.j fails to define or declare main extension of instance u.X\n"},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST(Grammar, Qualifiers) {
+    const Case cases[] = {
+        {"static in an instance",
+         "interface class X : State end;\ninterface instance X\n  static int f;\nend;\n", plain_t,
+         "DIR/x.j: in main extension of instance u.X:\n"
+         "DIR/x.j:3: static qualifier only allowed in classes\n"},
+        {"static method in a class",
+         "interface class X : State\n  static int f;\nend;\n"
+         "interface instance X end;\n",
+         "implementation class X static int f { } end;\nimplementation instance X end;\n",
+         "DIR/x.j: in main extension of class u.X:\n"
+         "DIR/x.j:2: warning: inapplicable static qualifier ignored\n"
+         "DIR/x.t: in main extension of class u.X:\n"
+         "DIR/x.t:1: warning: inapplicable static qualifier ignored\n"},
+        {"repeats and conflicts",
+         "interface class X : State end;\ninterface instance X\n"
+         "  public public int a;\n  redefine redeclare int b;\n  mutable mutable int c;\n"
+         "  public private int d;\nend;\n",
+         plain_t,
+         "DIR/x.j: in main extension of instance u.X:\n"
+         "DIR/x.j:3: conflicting qualifiers for `public'\n"
+         "DIR/x.j:4: conflicting qualifiers for `redeclare'\n"
+         "DIR/x.j:5: `mutable' repeated\n"
+         "DIR/x.j:5: warning: inapplicable mutable qualifier ignored\n"
+         "DIR/x.j:6: conflicting qualifiers for `private'\n"},
+        {"qualifiers of a header",
+         "interface deferred class X : State end;\ninterface instance X end;\n", plain_t,
+         "DIR/x.j:1: warning: inapplicable deferred qualifier ignored\n"},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST(Grammar, Declarations) {
+    const Case cases[] = {
+        {"unknown supers",
+         "interface class X : Nope, zz.Gone, kal.Lost end;\ninterface instance X end;\n", plain_t,
+         "DIR/x.j: in main extension of class u.X:\n"
+         "DIR/x.j:1: inventing class `Nope'\n"
+         "DIR/x.j:1: inventing class `zz.Gone'\n"
+         "DIR/x.j:1: unknown unit `zz'\n"
+         "DIR/x.j:1: inventing class `kal.Lost'\n"},
+        {"redeclaration of a class",
+         "interface class X : State end;\ninterface class X end;\ninterface instance X end;\n",
+         plain_t, "DIR/x.j:2: redeclaration of class u.X\n"},
+        {"instance before its class", "interface instance X end;\ninterface class X : State end;\n",
+         plain_t,
+         "DIR/x.j:1: declaration of class u.X should preceed declaration of instance u.X\n"},
+        {"extension nobody declared",
+         "interface class X : State end;\ninterface instance X end;\n"
+         "interface instance X extension Extra end;\n",
+         plain_t, "DIR/x.j:3: inventing instance u.X(Extra)\n"},
+        {"duplicate method",
+         "interface class X : State end;\ninterface instance X\n  int f;\n  int f;\nend;\n",
+         plain_t,
+         "DIR/x.j: in main extension of instance u.X:\n"
+         "DIR/x.j:4: duplicate declaration of identical method\n"
+         "DIR/x.j:3: previous declaration was here\n"},
+        {"redefinitions", "interface class X : State end;\ninterface instance X\n  int f;\nend;\n",
+         "implementation class X end;\nimplementation instance X\n  int f { }\n  int f { }\n"
+         "end;\nimplementation class X end;\n",
+         "DIR/x.t: in main extension of instance u.X:\n"
+         "DIR/x.t:4: redefinition of prototypicially identical method\n"
+         "DIR/x.t:3: previous definition was here\n"
+         "DIR/x.t:6: redefinition of class u.X\n"
+         "DIR/x.j:1: previous definition of class u.X was here\n"},
+        {"local instance variable",
+         "interface class X : State end;\ninterface instance X\n{\n  local int v;\n}\nend;\n",
+         plain_t,
+         "DIR/x.j: in main extension of instance u.X:\n"
+         "DIR/x.j:4: non-static or non-class variable can't be local\n"},
+        {"typedef", "interface class X : State end;\ninterface instance X\n  typedef int t\nend;\n",
+         plain_t,
+         "DIR/x.j: in main extension of instance u.X:\n"
+         "DIR/x.j:3: typedef `t' is not supported\n"},
+        {"definition without declaration",
+         "interface class X : State end;\ninterface instance X end;\n",
+         "implementation class X end;\nimplementation instance X\n  int g { }\nend;\n",
+         "DIR/x.t: in main extension of instance u.X:\n"
+         "DIR/x.t:3: definition of undeclared method <int> `g' <void>\n"},
+        {"definition missing",
+         "interface class X : State end;\ninterface instance X\n  int g;\nend;\n",
+         "implementation class X end;\nimplementation instance X\n  int g;\nend;\n",
+         "DIR/x.t: in main extension of instance u.X:\n"
+         "DIR/x.t:3: method definition missing\n"},
+        {"super missing from the interface",
+         "interface class X : State end;\ninterface instance X end;\n",
+         "implementation class X : Y end;\nimplementation instance X end;\n",
+         "DIR/x.t: in main extension of class u.X:\n"
+         "DIR/x.j:2: instance u.Y: super indication was absent in interface\n"},
+        {"variable missing from the interface",
+         "interface class X : State end;\ninterface instance X end;\n",
+         "implementation class X end;\nimplementation instance X\n{\n  int v;\n}\nend;\n",
+         "DIR/x.t: in main extension of instance u.X:\n"
+         "DIR/x.t:4: declaration of v not found in interface\n"},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST(Grammar, SupersAndRedeclarations) {
+    const Case cases[] = {
+        // The implementation repeats the interface's supers: no warning.
+        {"supers repeated by the implementation",
+         "interface class X : State, posing Y end;\ninterface instance X end;\n",
+         "implementation class X : State, Y end;\nimplementation instance X end;\n", ""},
+        {"super repeated in one list", "interface class X : Y, Y end;\ninterface instance X end;\n",
+         plain_t,
+         "DIR/x.j: in main extension of class u.X:\n"
+         "DIR/x.j:1: warning: instance u.X: repeated immediate super instance u.Y\n"},
+        // Keywords, basic type names and class names are name parts.
+        {"name parts",
+         "interface class X : State end;\ninterface instance X\n"
+         "  int do int a end int b class Y c int: int d : int e;\n  void Y;\nend;\n",
+         "implementation class X end;\nimplementation instance X\n"
+         "  int do int a end int b class Y c int: int d : int e { }\n  void Y { }\nend;\n",
+         ""},
+    };
+    for (const Case& c : cases)
+        check(c);
+    // Redeclaring an inherited method warns only with -Wredeclare.
+    const char y_with_method[] =
+        "interface class Y : State end;\ninterface instance Y\n  int h;\nend;\n";
+    Scratch s;
+    Case redeclared = {"", "interface class X : Y end;\ninterface instance X\n  int h;\nend;\n",
+                       "implementation class X end;\nimplementation instance X int h { } end;\n",
+                       ""};
+    RunResult quiet = compile(s, redeclared);
+    s.write("y.j", y_with_method);
+    quiet = s.kelc({"-u", "u", "x.t"});
+    EXPECT_EQ(quiet.err, "");
+    RunResult loud = s.kelc({"-Wredeclare", "-u", "u", "x.t"});
+    EXPECT_NE(loud.err.find("x.j:3: warning: unqualified redeclaration of undeferred method\n"),
+              std::string::npos)
+        << loud.err;
+    EXPECT_NE(loud.err.find("y.j:3: previous declaration was here\n"), std::string::npos);
+}
+
+TEST(Grammar, MethodBodies) {
+    auto body = [](const char* name, const char* statements, const char* diagnostics) {
+        static std::string interface, implementation;
+        interface = "interface class X : State end;\ninterface instance X\n  void f;\nend;\n";
+        implementation = std::string("implementation class X end;\nimplementation instance X\n"
+                                     "  void f\n  {\n") +
+                         statements + "\n  }\nend;\n";
+        check({name, interface.c_str(), implementation.c_str(), diagnostics});
+    };
+    const char* at = "DIR/x.t: in main extension of instance u.X:\nDIR/x.t:";
+    struct Row {
+        const char* name;
+        const char* statements;
+        std::string diagnostics;
+    };
+    const Row rows[] = {
+        {"empty statement", "    ;", std::string(at) + "5: warning: empty expression\n"},
+        {"undeclared name, reported once", "    zz;\n    zz;",
+         std::string(at) + "5: undeclared variable `zz'\nDIR/x.t:5: inventing `instance "
+                           "_builtin_.Top zz'\n"},
+        {"selector from a string", "    selector s = selector (\"v_f\");",
+         std::string(at) + "5: warning: obsolete selector syntax\n"},
+        {"selector literal", "    selector s = selector (void f);", ""},
+        {"cast of a selector literal", "    int s = int (void f);",
+         std::string(at) + "5: invalid cast\n"},
+        {"cast of super", "    int s = int (super);",
+         std::string(at) + "5: cast of super not allowed\n"},
+        {"value of a void method", "    = 1;",
+         std::string(at) + "5: warning: setting void return value has no effect\n"},
+        {"two catch tags", "    catch (self; self) 1;",
+         std::string(at) + "5: too many elements in catch tag\n"},
+        // Each error is recovered at a statement's semicolon, which the
+        // grammar then also takes for empty statements.
+        {"two syntax errors in a body",
+         "    int a;\n    a = 1 +;\n    a = 2;\n    a = * 3;\n    a = 4;",
+         std::string(at) +
+             "6: parse error at `;' (parse error)\nDIR/x.t:6: `;' expected\n"
+             "DIR/x.t:6: warning: empty expression\nDIR/x.t:6: warning: empty expression\n"
+             "DIR/x.t:8: parse error at `*' (parse error)\nDIR/x.t:8: `;' expected\n"
+             "DIR/x.t:8: warning: empty expression\nDIR/x.t:8: `;' expected\n"
+             "DIR/x.t:8: warning: empty expression\n"},
+    };
+    for (const Row& r : rows)
+        body(r.name, r.statements, r.diagnostics.c_str());
+    static const char quiet_t[] = "implementation class X end;\nimplementation instance X\n"
+                                  "  void f\n  {\n    ;\n  }\nend;\n";
+    check({"empty statement, quiet",
+           "interface class X : State end;\ninterface instance X\n  void f;\nend;\n", quiet_t, ""},
+          {"-Wno-empty"});
+}
+
+TEST(Grammar, ClassReadFromItsImplementation) {
+    // Y has no interface file: it is read from y.t with the C output off,
+    // without a warning; its methods are declared and its bodies build
+    // nothing, so nothing is left unresolved.
+    Scratch s;
+    Case c = {"", "interface class X : State end;\ninterface instance X\n  int f Y y;\nend;\n",
+              "implementation class X end;\nimplementation instance X\n"
+              "  int f Y y { return [y g 2]; }\nend;\n",
+              ""};
+    compile(s, c);
+    std::remove(s.path("y.j").c_str());
+    s.write("y.t", "implementation class Y : State end;\nimplementation instance Y\n"
+                   "  int g int n { return n + unknown; }\nend;\n");
+    RunResult r = s.kelc({"-v", "-v", "-u", "u", "x.t"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(s.path("y.t") + ": 5 lines, 0 errors, 0 warnings\n"), std::string::npos)
+        << r.err;
+    std::string code = s.read("x.c");
+    EXPECT_NE(code.find("_sd_i_g_i"), std::string::npos);
+    EXPECT_EQ(code.find("i_u_Y_i_g_i ("), std::string::npos);
+}
+
+TEST(Grammar, StackOverflowEndsTheFileParse) {
+    std::string t = "implementation class X end;\nimplementation instance X\n  int f\n  {\n"
+                    "    return " +
+                    std::string(20000, '(') + "1" + std::string(20000, ')') + ";\n  }\nend;\n";
+    check({"deep nesting", "interface class X : State end;\ninterface instance X\n  int f;\nend;\n",
+           t.c_str(),
+           "DIR/x.t: in main extension of instance u.X:\n"
+           "DIR/x.t:5: parse error at `(' (parser stack overflow)\n"});
+}
