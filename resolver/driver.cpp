@@ -93,6 +93,17 @@ void init_base_unit_types() {
         ::error("Can't find instance %@.%@", vnk_base_unit->vnkName()->internal(), S("ByteString"));
 }
 
+void vrz_reset_model() {
+    vnk_reset_model();
+    vrz_forget_registries();
+    dynamic_selector_map->gcUnlock();
+    dynamic_selector_map = ZSDictionary::dictionary();
+    dynamic_selector_map->gcLock();
+    load_imps->removeElementsFromIndex(0, load_imps->length());
+    load_selector = nullptr;
+    byte_string_instance = nullptr;
+}
+
 void resolver_start(int argc, char** argv) {
     vrz_install_semantics();
     vnk_init(argc, argv);

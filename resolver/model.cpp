@@ -69,6 +69,13 @@ ResolverSemantics resolver_semantics;
 
 void vrz_install_semantics() { vnk_set_semantics_hooks(&resolver_semantics); }
 
+void vrz_forget_registries() {
+    vnk_forget(all_selectors);
+    vnk_forget(identified_extensions);
+    resolver_semantics.foundationReady();
+    VRZStringCST::sufferAmnesia();
+}
+
 bool vrz_builtin_meta(VNKMeta* meta) {
     return meta && (meta == vnk_top_instance || meta == vnk_top_class || meta == vnk_any_instance ||
                     meta == vnk_any_class);

@@ -231,6 +231,9 @@ void set_variable_name(VRZVariable* variable, bool threadLocal, ZSString* name);
 
 // Installs the resolver's companions; before vnk_init.
 void vrz_install_semantics();
+// Empties the registries of selectors, identified extensions and string
+// constants (vrz_reset_model).
+void vrz_forget_registries();
 
 // --- Argument types ----------------------------------------------------------
 
@@ -306,4 +309,8 @@ void resolver_start(int argc, char** argv);
 // Makes the load selector (the first selector), loads the base unit and
 // finds ByteString; once the load path is complete.
 void init_base_unit_types();
+// Forgets the model that loading and the info files made (units, metas,
+// selectors, strings, dynamic selectors, load methods), as vnk_reset_model
+// does for the library's: init_base_unit_types starts the next one.
+void vrz_reset_model();
 int resolver_main(int argc, char** argv);

@@ -1,11 +1,21 @@
 // What the fuzz targets share: the collector's heap kept near its size after
-// start-up across the inputs of a run.
+// start-up across the inputs of a run, the symbols an input interned taken
+// out again, the input written as a file, the reporters' output captured.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
+#include "foundation/ZSDictionary.h"
 #include "foundation/ZSObject.h"
+#include "foundation/ZSStream.h"
+#include "foundation/ZSString.h"
+#include "foundation/ZSSymbol.h"
+#include "unitinfo/diagnostics.h"
 
 namespace fuzz {
 
@@ -36,6 +46,74 @@ inline void bound_heap() {
                 zsgc_num_alloc, heap_base);
         abort();
     }
+}
+
+// The symbols of the start-up environment. Those an input interned are taken
+// out of the table again, or every input's names would live for the run.
+class StartupSymbols {
+public:
+    void remember() {
+        ZSDictionary* table = ZSSymbol::symbolTable();
+        unsigned bucket = 0;
+        int depth = 0;
+        while (ZSDictionaryEntry* e = table->_elementAtIndex(bucket, depth))
+            symbols_.insert(e->value);
+    }
+    void forgetNew() {
+        ZSDictionary* table = ZSSymbol::symbolTable();
+        if (size_t(table->length()) == symbols_.size()) return;
+        std::vector<ZSObject*> names;
+        unsigned bucket = 0;
+        int depth = 0;
+        while (ZSDictionaryEntry* e = table->_elementAtIndex(bucket, depth))
+            if (!symbols_.count(e->value)) names.push_back(e->key);
+        for (ZSObject* name : names)
+            table->removeKey(name);
+    }
+
+private:
+    std::unordered_set<ZSObject*> symbols_;
+};
+
+// A new directory for the target's files, removed with them at exit.
+inline std::string temp_dir(const char* target) {
+    static std::string made;
+    std::string pattern = std::string("/tmp/kal-fuzz-") + target + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        perror("fuzz: temporary directory");
+        exit(1);
+    }
+    made = pattern;
+    atexit([] { std::filesystem::remove_all(made); });
+    return made;
+}
+
+inline void write_file(const std::string& name, const std::string& text) {
+    FILE* f = fopen(name.c_str(), "wb");
+    if (!f || fwrite(text.data(), 1, text.size(), f) != text.size() || fclose(f) != 0) {
+        perror(name.c_str());
+        exit(1);
+    }
+}
+
+// The reporters' counts and position as at the start of a run.
+inline void reset_diagnostics() {
+    current_file_name = nullptr;
+    current_line = 0;
+    error_count = warning_count = 0;
+    total_errors = total_warnings = total_lines = 0;
+}
+
+// The standard error stream from now on: a string, emptied for each input.
+inline ZSMutableString* capture_standard_err() {
+    ZSMutableString* s = ZSMutableString::mutableStringWithCapacity(1 << 16);
+    s->gcLock();
+    zs_standard_err = s;
+    return s;
+}
+
+inline std::string text_of(ZSMutableString* s) {
+    return std::string(s->cString() ? s->cString() : "", size_t(s->length()));
 }
 
 } // namespace fuzz

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unordered_set>
-#include <vector>
 
 #include "foundation/ZSCons.h"
 #include "foundation/ZSDictionary.h"
@@ -53,29 +51,7 @@ const zs_subdef subroutines[] = {
     {nullptr, nullptr, nullptr, 0, 0},
 };
 
-// The symbols of the start-up environment. Those an input interned are taken
-// out of the table again, or every input's names would live for the run.
-std::unordered_set<ZSObject*> startup_symbols;
-
-void remember_symbols() {
-    ZSDictionary* table = ZSSymbol::symbolTable();
-    unsigned bucket = 0;
-    int depth = 0;
-    while (ZSDictionaryEntry* e = table->_elementAtIndex(bucket, depth))
-        startup_symbols.insert(e->value);
-}
-
-void forget_new_symbols() {
-    ZSDictionary* table = ZSSymbol::symbolTable();
-    if (size_t(table->length()) == startup_symbols.size()) return;
-    std::vector<ZSObject*> names;
-    unsigned bucket = 0;
-    int depth = 0;
-    while (ZSDictionaryEntry* e = table->_elementAtIndex(bucket, depth))
-        if (!startup_symbols.count(e->value)) names.push_back(e->key);
-    for (ZSObject* name : names)
-        table->removeKey(name);
-}
+fuzz::StartupSymbols startup_symbols;
 
 // The one datum of the text.
 ZSObject* datum(const char* text) {
@@ -93,7 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     handler->gcLock();
     // No backtrace of each signalled error.
     zs_standard_err = nullptr;
-    remember_symbols();
+    startup_symbols.remember();
     fuzz::start_heap_bound();
     return 0;
 }
@@ -111,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fprintf(stderr, "malformed text read without an error\n");
         abort();
     }
-    forget_new_symbols();
+    startup_symbols.forgetNew();
     fuzz::bound_heap();
     return 0;
 }

@@ -7,8 +7,6 @@
 // oracle accepts has no parse error, one it refuses at least one error. What
 // was read then gets the C names the tools give it. Each input starts from
 // the model that start-up made.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,30 +31,7 @@
 namespace {
 
 ZSMutableString* diagnostics; // what the reporters wrote for the input
-char dir[] = "/tmp/kal-fuzz-unit-XXXXXX";
-std::string file;  // dir/fuzz.u
-std::string outer; // dir/outer.u
-
-void remove_dir() {
-    unlink(file.c_str());
-    unlink(outer.c_str());
-    rmdir(dir);
-}
-
-void write_file(const std::string& name, const std::string& text) {
-    FILE* f = fopen(name.c_str(), "wb");
-    if (!f || fwrite(text.data(), 1, text.size(), f) != text.size() || fclose(f) != 0) {
-        perror(name.c_str());
-        exit(1);
-    }
-}
-
-void reset_diagnostics() {
-    current_file_name = nullptr;
-    current_line = 0;
-    error_count = warning_count = 0;
-    total_errors = total_warnings = total_lines = 0;
-}
+std::string file;             // fuzz.u in a directory of its own
 
 // The generated C names of every unit read, its classes and extensions, and
 // the order of the units it uses.
@@ -95,36 +70,28 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     vnk_init(*argc, *argv);
     // The input is written to fuzz.u in a directory of its own, first on the
     // load path; the units it may use come from the test fixtures.
-    if (!mkdtemp(dir)) {
-        perror("fuzz_unit: temporary directory");
-        exit(1);
-    }
-    file = std::string(dir) + "/fuzz.u";
-    outer = std::string(dir) + "/outer.u";
-    atexit(remove_dir);
-    write_file(outer, "unit outer\nuses fuzz;\nclass Outer;\nend;\n");
+    std::string dir = fuzz::temp_dir("unit");
+    file = dir + "/fuzz.u";
+    fuzz::write_file(dir + "/outer.u", "unit outer\nuses fuzz;\nclass Outer;\nend;\n");
     vnk_clear_load_path();
-    vnk_load_path->addElement(ZSString::stringWithCString(dir));
+    vnk_load_path->addElement(ZSString::stringWithCString(dir.c_str()));
     vnk_load_path->addElement(
         ZSString::stringWithCString(KAL_SOURCE_DIR "/tests/unitinfo/fixtures/gc/lib"));
-    diagnostics = ZSMutableString::mutableStringWithCapacity(1 << 16);
-    diagnostics->gcLock();
-    zs_standard_err = diagnostics;
+    diagnostics = fuzz::capture_standard_err();
     fuzz::start_heap_bound();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    write_file(file, text);
+    fuzz::write_file(file, text);
     bool grammatical = fuzz::UnitGrammar(text).file();
     for (const char* unit : {"fuzz", "outer"}) {
         diagnostics->removeRange(0, diagnostics->length());
-        reset_diagnostics();
+        fuzz::reset_diagnostics();
         vnk_init_base_unit();
         vnk_load_unit(ZSString::stringWithCString(unit));
-        std::string written(diagnostics->cString() ? diagnostics->cString() : "",
-                            size_t(diagnostics->length()));
+        std::string written = fuzz::text_of(diagnostics);
         if (grammatical && written.find("parse error") != std::string::npos)
             fail("a grammatical unit file has a parse error", written);
         if (!grammatical && error_count + total_errors == 0)

@@ -1,8 +1,14 @@
 // The resolver's model as info files fill it: selector numbers, extension
 // identities, strings, methods, supers and variables.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "foundation/ZSDictionary.h"
 #include "foundation/ZSSet.h"
 #include "foundation/ZSVector.h"
 #include "inprocess_support.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "unitinfo/VNKExtension.h"
 #include "unitinfo/VNKMeta.h"
 #include "unitinfo/VNKSelector.h"
@@ -158,5 +164,42 @@ TEST(Model, VariableQualifiers) {
     EXPECT_EQ(static_cast<VRZVariable*>(x->variableVector()->_elementAtIndex(0))->staticName(),
               nullptr);
 }
+
+// After a reset the resolver's registries are empty, the same model is made
+// again with the same numbering, and nothing of the old one stays reachable.
+void ResetModelChild() {
+    start_resolver();
+    int selectors = 0, extensions = 0, strings = 0, loads = 0;
+    unsigned long empty = 0;
+    for (int round = 0; round < 3; ++round) {
+        vrz_reset_model();
+        CHECK(VRZSelector::numSelectors() == 0 && VRZExtension::numExtensions() == 0);
+        CHECK(VRZStringCST::allStrings()->length() == 0 && !VRZStringCST::strings()->nextObject());
+        CHECK(load_imps->length() == 0 && dynamic_selector_map->length() == 0);
+        CHECK(!load_selector && !byte_string_instance);
+        fuzz::collect();
+        if (round == 0) empty = zsgc_num_alloc;
+        CHECK(zsgc_num_alloc == empty);
+        init_base_unit_types();
+        CHECK(vnk_load_unit(S("prog")));
+        for (const char* unit : {"kal", "geo", "prog"})
+            load_unit_info(VNKUnit::unitNamed(S(unit)));
+        CHECK(error_count + total_errors == 0 && load_selector->identity() == 0);
+        CHECK(dynamic_selector_map->length() > 0);
+        if (round == 0) {
+            selectors = VRZSelector::numSelectors();
+            extensions = VRZExtension::numExtensions();
+            strings = VRZStringCST::allStrings()->length();
+            loads = load_imps->length();
+            CHECK(selectors > 1 && extensions > 0 && strings > 0 && loads > 0);
+        }
+        CHECK(VRZSelector::numSelectors() == selectors);
+        CHECK(VRZExtension::numExtensions() == extensions);
+        CHECK(VRZStringCST::allStrings()->length() == strings && load_imps->length() == loads);
+    }
+    _exit(0);
+}
+
+TEST(Model, ResetModel) { EXPECT_EXIT(ResetModelChild(), ::testing::ExitedWithCode(0), ""); }
 
 } // namespace

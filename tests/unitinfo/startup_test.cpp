@@ -11,14 +11,6 @@ using namespace unit_test;
 
 namespace {
 
-#define CHECK(cond)                                                                                \
-    do {                                                                                           \
-        if (!(cond)) {                                                                             \
-            fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #cond);                     \
-            _exit(2);                                                                              \
-        }                                                                                          \
-    } while (0)
-
 // Records every companion asked for, and answers a string naming it.
 struct RecordingHooks final : VNKSemanticsHooks {
     std::string log;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +21,16 @@
 #include "unitinfo/diagnostics.h"
 #include "unitinfo/startup.h"
 #include "unitinfo/utilities.h"
+
+// A check in a child process of a death test: a failed one ends the child
+// with status 2, naming the condition.
+#define CHECK(cond)                                                                                \
+    do {                                                                                           \
+        if (!(cond)) {                                                                             \
+            fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #cond);                     \
+            _exit(2);                                                                              \
+        }                                                                                          \
+    } while (0)
 
 namespace unit_test {
 
