@@ -147,7 +147,8 @@ void load_meta_fully(VNKMeta* meta) {
         ZSVector* extensions = meta->extensions();
         for (int i = 0; extensions && i < extensions->length(); ++i) {
             VNKExtension* e = static_cast<VNKExtension*>(extensions->_elementAtIndex(i));
-            VNKFile* f = e->container();
+            // The main extension's slot is empty for a class never defined (invented).
+            VNKFile* f = e ? e->container() : nullptr;
             if (f && !f->loadedInterface() && !f->loadedImplementation()) load_extension_file(e);
         }
     }

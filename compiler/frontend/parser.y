@@ -746,7 +746,7 @@ compounded_expr_opt
         { $$ = nullptr; }
     | { $$ = push_compound(); } expr_or_compound
         {
-            KLCTop* value = elaborate_statement(node($2));
+            KLCTop* value = ctx->skip_body ? nullptr : elaborate_statement(node($2));
             fe_set_block_value(node($1), value);
             $$ = $1;
             pop_compound();
@@ -847,7 +847,8 @@ special_form
         { $$ = fe_catch_start(list($2)); }
       expr %prec LOWEST
         {
-            fe_set_block_value(node($3), elaborate_statement(node($4)));
+            // No block while a body is skipped: its expression is not built.
+            if (node($3)) fe_set_block_value(node($3), elaborate_statement(node($4)));
             fe_leave_block(node($3));
             $$ = $3;
         }

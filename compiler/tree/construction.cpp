@@ -111,6 +111,9 @@ void add_statement(KLCTop* node) {
 }
 
 KLCTop* elaborate_statement(KLCTop* expr) {
+    // Nothing to elaborate: a skipped body or a reported parse error left no
+    // expression.
+    if (!expr) return nullptr;
     resolve_expression_type(expr, nullptr, nullptr, klc_meta(current_meta));
     ZSLocal<KLCTop> lowered(expr->elaborate());
     add_statement(lowered);
