@@ -94,9 +94,11 @@ ZSString* arguments_description(ZSVector* parts, ZSVector* arguments) {
     for (int i = 0; i < n; ++i) {
         const char* sep = i ? " " : "";
         ZSObject* part = parts->_elementAtIndex(i);
+        // An argument lost to a syntax error is described as of no type.
+        KLCTop* argument = i < k ? static_cast<KLCTop*>(arguments->_elementAtIndex(i)) : nullptr;
         if (i < k)
             formac(out.get(), "%s`%@' <%@>", sep, part,
-                   type_description(static_cast<KLCTop*>(arguments->_elementAtIndex(i))->type()));
+                   type_description(argument ? argument->type() : nullptr));
         else
             formac(out.get(), "%s`%@'", sep, part);
     }
