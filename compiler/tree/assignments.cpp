@@ -120,10 +120,7 @@ void KLCAssignment::gcReference() {
 }
 
 KLCModAssign* KLCModAssign::assignmentWithLhs(KLCTop* lhs, KLCTop* rhs, int op, bool post) {
-    ZSLocal<ZSCons> parts(ZSCons::cons(ZSCons::cons(operator_names[op], lhs), nullptr));
-    parts->cdr.set(parts, ZSCons::cons(ZSCons::cons(colon_identifier, rhs), nullptr));
-    ZSLocal<KLCExpr> receiver(KLCExpr::exprWithType(klc_meta(current_meta)->itsClass()));
-    ZSLocal<KLCTop> invocation(make_invocation(receiver, parts, false, nullptr));
+    ZSLocal<KLCTop> invocation(make_binary_operator_invocation(operator_names[op], lhs, rhs));
     KLCModAssign* m = gcAlloc<KLCModAssign>();
     m->initWithLhs(lhs, invocation);
     m->post_not_pre = post ? 1 : 0;
