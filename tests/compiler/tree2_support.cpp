@@ -252,20 +252,6 @@ bool can_run() {
 #endif
 }
 
-static std::string capture(const std::string& command, int* status) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (size_t k = fread(buf, 1, sizeof buf, p))
-            out.append(buf, k);
-        int rc = pclose(p);
-        *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128;
-    } else {
-        *status = -1;
-    }
-    return out;
-}
-
 static const std::string& work_dir() {
     static std::string dir;
     if (dir.empty()) {
@@ -283,10 +269,10 @@ static std::string runtime_objects() {
     std::string rt = KAL_SOURCE_DIR "/runtime/";
     std::string dir = work_dir();
     int status = 0;
-    std::string out = capture("gcc -std=gnu17 -fno-strict-aliasing -O1 -c -I " + rt + " " + rt +
-                                  "pym.c -o " + dir + "/pym.o 2>&1 && gcc -c " + rt +
-                                  "pym_x86_64.S -o " + dir + "/pym_x86_64.o 2>&1",
-                              &status);
+    std::string out = tree_test::capture_output(
+        "gcc -std=gnu17 -fno-strict-aliasing -O1 -c -I " + rt + " " + rt + "pym.c -o " + dir +
+            "/pym.o 2>&1 && gcc -c " + rt + "pym_x86_64.S -o " + dir + "/pym_x86_64.o 2>&1",
+        &status);
     if (status != 0) return "";
     objects = dir + "/pym.o " + dir + "/pym_x86_64.o";
     return objects;
@@ -302,14 +288,14 @@ std::string run_c(const std::string& generated, const std::string& fixture,
     std::string objects = runtime_objects();
     if (objects.empty()) return "gcc: the run-time library does not compile";
     int status = 0;
-    std::string errors =
-        capture("gcc -std=gnu17 -fcommon -fno-strict-aliasing -w " + options +
-                    " -Werror=implicit-function-declaration -Werror=int-conversion "
-                    "-Werror=incompatible-pointer-types -I " KAL_SOURCE_DIR "/runtime " +
-                    base + ".c " + objects + " -Wl,-z,execstack -o " + base + " 2>&1",
-                &status);
+    std::string errors = tree_test::capture_output(
+        "gcc -std=gnu17 -fcommon -fno-strict-aliasing -w " + options +
+            " -Werror=implicit-function-declaration -Werror=int-conversion "
+            "-Werror=incompatible-pointer-types -I " KAL_SOURCE_DIR "/runtime " +
+            base + ".c " + objects + " -Wl,-z,execstack -o " + base + " 2>&1",
+        &status);
     if (status != 0) return "gcc: " + errors;
-    std::string out = capture(base + " 2>&1", &status);
+    std::string out = tree_test::capture_output(base + " 2>&1", &status);
     if (status != 0) out += "status " + std::to_string(status);
     std::filesystem::remove(base);
     std::filesystem::remove(base + ".c");

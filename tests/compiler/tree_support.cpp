@@ -1,5 +1,6 @@
 #include "tree_support.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -91,6 +92,20 @@ std::string Diagnostics::text() const {
     return buffer_->cString() ? std::string(buffer_->cString(), size_t(buffer_->length())) : "";
 }
 
+std::string capture_output(const std::string& command, int* status) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (size_t k = fread(buf, 1, sizeof buf, p))
+            out.append(buf, k);
+        int rc = pclose(p);
+        *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128;
+    } else {
+        *status = -1;
+    }
+    return out;
+}
+
 std::string c_compile_errors(const std::string& fragment) {
     static int n = 0;
     std::string dir =
@@ -103,15 +118,12 @@ std::string c_compile_errors(const std::string& fragment) {
         "-Werror=incompatible-pointer-types "
         "-Werror=implicit-function-declaration -I " KAL_SOURCE_DIR "/runtime " +
         base + ".c 2>&1";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (size_t k = fread(buf, 1, sizeof buf, p))
-            out.append(buf, k);
-        if (pclose(p) != 0 && out.empty()) out = "gcc failed";
-    } else {
+    int status = 0;
+    std::string out = capture_output(command, &status);
+    if (status < 0)
         out = "cannot run gcc";
-    }
+    else if (status != 0 && out.empty())
+        out = "gcc failed";
     if (out.empty()) std::filesystem::remove(base + ".c");
     return out;
 }

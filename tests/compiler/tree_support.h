@@ -69,6 +69,10 @@ private:
     ZSMutableString* buffer_;
 };
 
+// The command's standard output; its exit status in *status (128 when a
+// signal ended it, -1 when it could not be started).
+std::string capture_output(const std::string& command, int* status);
+
 // Writes the fragment after "#include <kal/pym.h>" to a temporary file and
 // runs the C compiler on it (syntax only); answers its diagnostics, empty
 // when it compiled.
