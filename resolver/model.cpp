@@ -29,10 +29,8 @@ static ZSVector* all_strings = nullptr;
 static ZSDictionary* strings_by_text = nullptr;
 
 static void make_string_registries() {
-    all_strings = ZSVector::vector();
-    all_strings->gcLock();
-    strings_by_text = ZSDictionary::dictionary();
-    strings_by_text->gcLock();
+    vnk_locked(all_strings, ZSVector::vector);
+    vnk_locked(strings_by_text, ZSDictionary::dictionary);
 }
 
 namespace {
@@ -42,7 +40,7 @@ public:
     void foundationReady() override {
         vnk_locked(all_selectors, ZSVector::vector);
         vnk_locked(identified_extensions, ZSVector::vector);
-        if (!all_strings) make_string_registries();
+        make_string_registries();
     }
     ZSObject* semanticsForExtension(VNKExtension* extension) override {
         return VRZExtension::extensionWithStructure(extension);
@@ -253,8 +251,8 @@ VRZStringCST* VRZStringCST::stringForString(ZSString* text) {
 }
 
 void VRZStringCST::sufferAmnesia() {
-    all_strings->gcUnlock();
-    strings_by_text->gcUnlock();
+    vnk_forget(all_strings);
+    vnk_forget(strings_by_text);
     make_string_registries();
 }
 
