@@ -25,16 +25,18 @@ cp -r "$top/lib/kal" "$work/kal"
 cp -r "$top/examples/tally" "$work/tally"
 echo "in $work/kal: the base unit"
 cd "$work/kal"
-for f in State ByteString All Condition ConditionClass Runtime; do
-  run "$kelc" -u kal $f.t
+# The base unit's source files, in the order its unit file names them.
+base=$(grep -o 'file *"[^"]*"' kal.u | sed 's/^file *"\(.*\)\.t"$/\1/' | awk '!seen[$0]++')
+for f in $base; do
+  run "$kelc" -u kal "$f.t"
 done
 echo "in $work/tally: the units counting and tally"
 cd "$work/tally"
 run "$kelc" -I .. -u counting Counter.t
 run "$kelc" -I .. -u tally Tally.t
 run "$zv" -static -I .. tally
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086,SC2046
 run gcc -std=gnu17 -fcommon -fno-strict-aliasing $cflags -I "$top/runtime" -o tally \
-  ../kal/State.c ../kal/ByteString.c ../kal/All.c ../kal/Condition.c ../kal/ConditionClass.c \
-  ../kal/Runtime.c Counter.c Tally.c tally-r.c "$build/libkalrt.a" -Wl,-z,execstack
+  $(for f in $base; do echo "../kal/$f.c"; done) Counter.c Tally.c tally-r.c \
+  "$build/libkalrt.a" -Wl,-z,execstack
 run ./tally

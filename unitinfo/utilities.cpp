@@ -165,6 +165,16 @@ extern "C" void remove_temporaries(int sig) {
     raise(sig);
 }
 
+// The set of cleanup_signals: blocked while the table changes, and while
+// the handler runs.
+sigset_t cleanup_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : cleanup_signals)
+        sigaddset(&set, sig);
+    return set;
+}
+
 // Once: the handler for every signal that ends the run and is not ignored.
 void install_cleanup() {
     static bool installed = false;
@@ -175,9 +185,7 @@ void install_cleanup() {
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         struct sigaction action = {};
         action.sa_handler = remove_temporaries;
-        sigemptyset(&action.sa_mask);
-        for (int other : cleanup_signals)
-            sigaddset(&action.sa_mask, other);
+        action.sa_mask = cleanup_set();
         sigaction(sig, &action, nullptr);
     }
 }
@@ -233,10 +241,7 @@ ZSFILEStream* vnk_open_output_file(ZSString* name) {
     }
     install_cleanup();
     // The signals wait until the temporary is in the table.
-    sigset_t block, old;
-    sigemptyset(&block);
-    for (int sig : cleanup_signals)
-        sigaddset(&block, sig);
+    sigset_t block = cleanup_set(), old;
     sigprocmask(SIG_BLOCK, &block, &old);
     PendingOutput& out = pending[slot];
     out.temporary[0] = 0;

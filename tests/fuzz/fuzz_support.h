@@ -96,6 +96,15 @@ inline void write_file(const std::string& name, const std::string& text) {
     }
 }
 
+// Ends the run as a found fault: what went wrong, the diagnostics written
+// and the size of the input that led there.
+[[noreturn]] inline void fail(const char* what, const std::string& written,
+                              const std::string& input) {
+    fprintf(stderr, "%s\n--- diagnostics:\n%s\n--- input: %zu bytes\n", what, written.c_str(),
+            input.size());
+    abort();
+}
+
 // The reporters' counts and position as at the start of a run.
 inline void reset_diagnostics() {
     current_file_name = nullptr;

@@ -26,21 +26,15 @@ fuzz::StartupSymbols startup_symbols;
 
 ZSString* S(const char* s) { return ZSString::stringWithCString(s); }
 
-[[noreturn]] void fail(const char* what, const std::string& written, const std::string& input) {
-    fprintf(stderr, "%s\n--- diagnostics:\n%s\n--- input: %zu bytes\n", what, written.c_str(),
-            input.size());
-    abort();
-}
-
 // The fixture units and their info files, read without a diagnostic.
 void make_model() {
     fuzz::reset_diagnostics();
     init_base_unit_types();
-    if (!vnk_load_unit(S("prog"))) fail("the fixture units do not load", "", "");
+    if (!vnk_load_unit(S("prog"))) fuzz::fail("the fixture units do not load", "", "");
     for (const char* unit : {"kal", "geo", "prog"})
         load_unit_info(VNKUnit::unitNamed(S(unit)));
     if (error_count + total_errors + total_warnings > 0 || diagnostics->length() > 0)
-        fail("the fixtures' info files have diagnostics", fuzz::text_of(diagnostics), "");
+        fuzz::fail("the fixtures' info files have diagnostics", fuzz::text_of(diagnostics), "");
 }
 
 } // namespace
@@ -69,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     load_info_file(file);
     std::string written = fuzz::text_of(diagnostics);
     if (written.empty() != (total_errors + total_warnings == 0))
-        fail("diagnostics written and counted disagree", written, text);
+        fuzz::fail("diagnostics written and counted disagree", written, text);
     diagnostics->removeRange(0, diagnostics->length());
     vrz_reset_model();
     startup_symbols.forgetNew();

@@ -58,12 +58,6 @@ void name_everything() {
     }
 }
 
-[[noreturn]] void fail(const char* what, const std::string& text) {
-    fprintf(stderr, "%s\n--- diagnostics:\n%s\n--- input: %zu bytes\n", what, text.c_str(),
-            text.size());
-    abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -93,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         vnk_load_unit(ZSString::stringWithCString(unit));
         std::string written = fuzz::text_of(diagnostics);
         if (grammatical && written.find("parse error") != std::string::npos)
-            fail("a grammatical unit file has a parse error", written);
+            fuzz::fail("a grammatical unit file has a parse error", written, text);
         if (!grammatical && error_count + total_errors == 0)
-            fail("a unit file outside the grammar has no error", written);
+            fuzz::fail("a unit file outside the grammar has no error", written, text);
         name_everything();
         vnk_reset_model();
     }
