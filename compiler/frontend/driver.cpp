@@ -353,10 +353,14 @@ int run(int argc, char** argv) {
 } // namespace
 
 // Start-up before the options: the companions and roots of the tree and of
-// the parser, the libraries, the registries of the run.
+// the parser, the libraries, the registries of the run. A second start-up in
+// the same process (a test, the fuzz target) chains no roots and locks no
+// lasting name again.
 void init_classes(int argc, char** argv) {
-    klc_install_hooks();
-    if (zsgc_hooks.roots != &mark_parse_roots) {
+    static bool chained = false;
+    if (!chained) {
+        chained = true;
+        klc_install_hooks();
         previous_roots = zsgc_hooks.roots;
         zsgc_hooks.roots = &mark_parse_roots;
     }
@@ -365,7 +369,7 @@ void init_classes(int argc, char** argv) {
     string_literal_table = locked(ZSDictionary::dictionary());
     if (!string_constant_table) string_constant_table = locked(ZSDictionary::dictionary());
     if (!identifier_set) identifier_set = locked(ZSSet::set());
-    colon_identifier = locked(unique_identifier(":"));
+    if (!colon_identifier) colon_identifier = locked(unique_identifier(":"));
 }
 
 int compiler_main(int argc, char** argv) {

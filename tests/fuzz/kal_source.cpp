@@ -42,7 +42,6 @@ ZSMutableString* diagnostics;          // what the reporters wrote
 std::string dir;                       // the unit's directory
 std::string t_name, c_name, info_name; // the input and the outputs
 fuzz::StartupSymbols startup_symbols;
-void (*tree_roots)(); // the collector's roots with the tree's, before the driver's
 
 ZSString* S(const char* s) { return ZSString::stringWithCString(s); }
 
@@ -127,8 +126,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     t_name = dir + "/fuzz.t";
     c_name = dir + "/fuzz.c";
     info_name = dir + "/fuzz.i";
-    klc_install_hooks();
-    tree_roots = zsgc_hooks.roots;
     init_classes(*argc, *argv);
     diagnostics = fuzz::capture_standard_err();
     vnk_clear_load_path();
@@ -164,12 +161,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::reset_diagnostics();
     static char arg0[] = "kelc", u[] = "-u", name[] = "fuzz";
     char* args[] = {arg0, u, name, t_name.data(), c_name.data(), info_name.data(), nullptr};
-    // The start-up of the run locks these anew.
-    vnk_forget(info_extensions);
-    vnk_forget(string_literal_table);
-    colon_identifier->gcUnlock();
-    // and chains the driver's roots before the tree's again.
-    zsgc_hooks.roots = tree_roots;
     int status = compiler_main(6, args);
     std::string written = fuzz::text_of(diagnostics);
     if (getenv("KAL_FUZZ_SHOW")) fprintf(stdout, "status %d\n%s", status, written.c_str());
