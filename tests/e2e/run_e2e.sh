@@ -22,9 +22,9 @@
 # send (-flookup-send -fsuper-direct), readable (-freadable-c), checked
 # (-fcheck-extension-address: every variable's extension found through the
 # run-time's checked lookup; with -fatomic-gc, plain stores), nochecks
-# (-fno-checks), dynamic (the definitions of zv without -static, with -y into
-# kit or, without it, kal, and, after kelc -1, with -1 for each unit, each
-# compiled but not run).
+# (-fno-checks), optimized (the default C compiled with gcc -O2), dynamic
+# (the definitions of zv without -static, with -y into kit or, without it,
+# kal, and, after kelc -1, with -1 for each unit, each compiled but not run).
 set -u
 
 if [ $# -ne 9 ] && [ $# -ne 10 ]; then
@@ -187,6 +187,7 @@ case $variant in
   readable) build_units "$root" -freadable-c && run_program "$root" "" ;;
   checked) build_units "$root" -fcheck-extension-address -fatomic-gc && run_program "$root" "" ;;
   nochecks) build_units "$root" -fno-checks && run_program "$root" -nochecks ;;
+  optimized) cflags+=(-O2) && build_units "$root" && run_program "$root" "" ;;
   dynamic) build_units "$root" && check_dynamic "$root" ;;
   *) fail "unknown variant" ;;
 esac
