@@ -352,8 +352,11 @@ void KLCMethod::compileDeclaration() {
     klc_emit(written ? ")" : "void)\n");
 }
 
+// A redeclared method writes no code (it answers with the inherited one), so
+// it is listed without a C function, as a deferred one: the resolver then
+// keeps the inherited implementation in its slot.
 void KLCMethod::dumpInfo(ZSObject* stream) {
-    if (deferredp())
+    if (deferredp() || redo() == KLC_REDECLARE)
         klc_write(stream, "\n  (%#)", selector()->vnkName()->internal());
     else
         klc_write(stream, "\n  (%# %@)", selector()->vnkName()->internal(), outputName());

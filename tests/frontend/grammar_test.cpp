@@ -112,6 +112,19 @@ TEST(Grammar, Qualifiers) {
          "DIR/x.j:5: `mutable' repeated\n"
          "DIR/x.j:5: warning: inapplicable mutable qualifier ignored\n"
          "DIR/x.j:6: conflicting qualifiers for `private'\n"},
+        {"repeated static and deferred",
+         "interface class X : State\n{\n  static static int v;\n}\nend;\n"
+         "interface instance X\n  deferred deferred int g;\nend;\n",
+         "implementation class X\n{\n  static int v;\n}\nend;\nimplementation instance X end;\n",
+         "DIR/x.j: in main extension of class u.X:\n"
+         "DIR/x.j:3: `static' repeated\n"
+         "DIR/x.j: in main extension of instance u.X:\n"
+         "DIR/x.j:7: `deferred' repeated\n"},
+        // A foreign class's method takes its text; giving it again only warns.
+        {"repeated foreign qualifier", "interface extern class X\n  extern int f;\nend;\n",
+         "implementation class X\n  int f;\nend;\n",
+         "DIR/x.j: in main extension of class u.X:\n"
+         "DIR/x.j:2: warning: repeated foreign qualifier\n"},
         {"qualifiers of a header",
          "interface deferred class X : State end;\ninterface instance X end;\n", plain_t,
          "DIR/x.j:1: warning: inapplicable deferred qualifier ignored\n"},

@@ -1,0 +1,22 @@
+implementation class Animal
+end;
+
+implementation instance Animal
+{
+  public Animal friend;
+}
+  void befriend Animal a
+  {
+    friend = a;
+  }
+
+  Animal mate
+  {
+    return friend;
+  }
+
+  int legs
+  {
+    return 4;
+  }
+end;

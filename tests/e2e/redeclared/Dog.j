@@ -1,0 +1,11 @@
+interface class Dog : Animal
+  int main State arguments;
+end;
+
+interface instance Dog
+{
+  redeclare public Dog friend;
+}
+  redeclare Dog mate;
+  int barks;
+end;

@@ -1,0 +1,31 @@
+<c>
+#include <stdio.h>
+</c>
+
+implementation class Dog
+  int main State arguments
+  {
+    Animal a = [Animal new], b = [Animal new];
+    Dog d = [Dog new], e = [Dog new];
+    [a befriend b];
+    [d befriend e];
+    int al = [[a mate] legs], afl = [[a friend] legs];
+    int db = [[d mate] barks], dfb = [[d friend] barks];
+    Animal viewed = d;
+    int vl = [[viewed mate] legs], vfl = [[viewed friend] legs];
+    <c>printf ("animal: %d %d; dog: %d %d; dog as animal: %d %d\n", al, afl, db, dfb, vl, vfl);</c>
+    return 0;
+  }
+end;
+
+implementation instance Dog
+{
+  redeclare public Dog friend;
+}
+  redeclare Dog mate;
+
+  int barks
+  {
+    return 2;
+  }
+end;
