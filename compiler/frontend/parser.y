@@ -532,6 +532,10 @@ method_body
                     error("definition of method declared deferred");
                 else if (fe_method_foreign(m))
                     error("definition of method declared extern");
+                // The dynamic type has no C type to return a value in: only a
+                // foreign function can answer each call with its own type.
+                else if (m->returnType() == dynamic_type)
+                    error_at(m, "definition of method with dynamic result type");
                 current_method = define_method(m);
             }
             $$ = nullptr;

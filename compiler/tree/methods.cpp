@@ -63,6 +63,19 @@ KLCTop* KLCCustomMethod::searchVariableNamed(ZSString* name) {
     return return_var_named(return_vars_, name);
 }
 
+// The unnamed return value of an element of a result type: a temporary
+// argument, or, for a tuple element, a tuple of them (each flat element
+// has a variable of its own, as C has no tuple type).
+static KLCTop* return_temporary_for_type(KLCType* type) {
+    KLCTypeTuple* tuple = type->asTypeTuple();
+    if (!tuple) return KLCArgument::temporaryVariableWithType(type, argument_counter++);
+    ZSLocal<KLCTuple> parts(KLCTuple::tuple());
+    for (int i = 0; i < tuple->elementCount(); ++i)
+        parts->addElement(return_temporary_for_type(tuple->elementAt(i)));
+    parts->setType(tuple);
+    return parts;
+}
+
 void KLCCustomMethod::setReturnVariables(ZSVector* names) {
     KLCType* type = return_type_;
     if (type->tupleSingleElement() == basic_types[KLC_VOID]) return;
@@ -83,8 +96,15 @@ void KLCCustomMethod::setReturnVariables(ZSVector* names) {
             ++argument_counter;
             continue;
         }
-        vars->addElement(name ? KLCArgument::variableWithName(name, t, argument_counter)
-                              : KLCArgument::temporaryVariableWithType(t, argument_counter));
+        if (!name) {
+            vars->addElement(return_temporary_for_type(t));
+            continue;
+        }
+        if (t->asTypeTuple()) {
+            ::error("attempt to declare `%@' with tuple type", name);
+            return;
+        }
+        vars->addElement(KLCArgument::variableWithName(name, t, argument_counter));
         ++argument_counter;
     }
     vars->setType(type);
@@ -97,12 +117,8 @@ void KLCCustomMethod::setReturnValue(KLCTop* value) {
     if (!value) return;
     // The return value lives to the end of the body: no statement reuses
     // its temporaries.
-    ZSVector* parts = value->tupleElements();
-    for (KLCCompound* b = klc_current_block(); b; b = b->containerBlock()) {
-        if (!parts) b->retainTemporary(value);
-        for (int i = 0; parts && i < parts->length(); ++i)
-            b->retainTemporary(node_at(parts, i));
-    }
+    for (KLCCompound* b = klc_current_block(); b; b = b->containerBlock())
+        klc_each_flat_element(value, [b](KLCTop* part) { b->retainTemporary(part); });
 }
 
 void KLCCustomMethod::setBody(KLCCompound* body) {
@@ -110,10 +126,10 @@ void KLCCustomMethod::setBody(KLCCompound* body) {
     body_.set(this, body);
     // Named return values are locals of the body (zeroed, as the return
     // value is, where the body declares them).
-    for (int i = 0; return_vars_ && i < return_vars_->length(); ++i) {
-        KLCTop* v = return_vars_->elementAt(i);
-        if (!KLCMethod::argumentNamed(v->asVariable()->variableName())) body->addVariable(v);
-    }
+    if (return_vars_)
+        klc_each_flat_element(return_vars_, [this, body](KLCTop* v) {
+            if (!KLCMethod::argumentNamed(v->asVariable()->variableName())) body->addVariable(v);
+        });
 }
 
 bool KLCCustomMethod::volatileArguments() { return body_ && body_->encloses_catch; }

@@ -6,6 +6,7 @@
 #include "compiler/tree/methods.h"
 #include "compiler/tree/operators.h"
 #include "compiler/tree/overloads.h"
+#include "compiler/tree/tuples.h"
 #include "compiler/tree/types.h"
 #include "compiler/tree/variables.h"
 #include "foundation/ZSCons.h"
@@ -187,7 +188,6 @@ KLCTop* KLCCompound::elaborate() {
 void KLCCompound::compileDeclarations() {
     KLCCustomMethod* method = klc_container_method(container_);
     KLCTop* returned = method ? method->returnValue() : nullptr;
-    ZSVector* parts = returned ? returned->tupleElements() : nullptr;
     for (int i = 0; vars_order_ && i < vars_order_->length(); ++i) {
         KLCTop* v = node_at(vars_order_, i);
         klc_emit("%@", nl());
@@ -196,9 +196,11 @@ void KLCCompound::compileDeclarations() {
         if (encloses_catch && !klc_address_taken(v)) klc_emit("volatile ");
         v->outputDeclaration(c_output);
         // The return value starts as 0: a body may end without return.
-        bool zeroed = v == returned;
-        for (int j = 0; parts && !zeroed && j < parts->length(); ++j)
-            zeroed = parts->_elementAtIndex(j) == v;
+        bool zeroed = false;
+        if (returned)
+            klc_each_flat_element(returned, [v, &zeroed](KLCTop* part) {
+                if (part == v) zeroed = true;
+            });
         klc_emit(zeroed ? " = 0;" : ";");
     }
 }

@@ -73,10 +73,22 @@ bool KLCTuple::checkProperArgument(KLCMethod* method) {
 KLCTop* KLCTuple::argumentNumbered(int number) {
     for (int i = 0; i < length(); ++i) {
         KLCTop* e = elementAt(i);
+        if (KLCTuple* nested = dynamic_cast<KLCTuple*>(e))
+            if (KLCTop* found = nested->argumentNumbered(number)) return found;
         if (KLCVariable* v = e ? e->asVariable() : nullptr)
             if (KLCTop* found = v->argumentNumbered(number)) return found;
     }
     return nullptr;
+}
+
+void klc_each_flat_element(KLCTop* value, const std::function<void(KLCTop*)>& f) {
+    KLCTuple* tuple = dynamic_cast<KLCTuple*>(value);
+    if (!tuple) {
+        f(value);
+        return;
+    }
+    for (int i = 0; i < tuple->length(); ++i)
+        klc_each_flat_element(tuple->elementAt(i), f);
 }
 
 void KLCTuple::declareReturnArguments(int first) {

@@ -4,6 +4,8 @@
 
 #include "compiler/tree/node.h"
 
+#include <functional>
+
 class KLCTuple final : public KLCExpr {
     ZS_CLASS(KLCTuple, KLCExpr)
 public:
@@ -50,3 +52,7 @@ public:
 private:
     template <class F> void mapElements(F f);
 };
+
+// Calls f with every element of value that is no tuple, nested tuples
+// walked in order; with value itself when it is no tuple.
+void klc_each_flat_element(KLCTop* value, const std::function<void(KLCTop*)>& f);

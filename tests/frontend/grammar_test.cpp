@@ -212,6 +212,22 @@ TEST(Grammar, Declarations) {
          "DIR/x.j:3: number of elements (3) does not match type (2)\n"
          "DIR/x.j:4: attempt to declare `x' with tuple type\n"
          "DIR/x.j:5: count mismatch in return value names\n"},
+        // A nested tuple result has a variable per flat element; a name
+        // cannot stand for a tuple.
+        {"named nested tuple result",
+         "interface class X : State end;\ninterface instance X\n"
+         "  ((int, int), int) (p, q) pair;\nend;\n",
+         plain_t,
+         "DIR/x.j: in main extension of instance u.X:\n"
+         "DIR/x.j:3: attempt to declare `p' with tuple type\n"},
+        // No C type returns a dynamic result: only a foreign method has one.
+        {"body of a dynamic result",
+         "interface class X : State end;\ninterface instance X\n  dynamic dyn int x;\n"
+         "  extern dynamic ext int x;\nend;\n",
+         "implementation class X end;\nimplementation instance X\n  dynamic dyn int x\n  {\n"
+         "  }\n  extern dynamic ext int x;\nend;\n",
+         "DIR/x.t: in main extension of instance u.X:\n"
+         "DIR/x.t:4: definition of method with dynamic result type\n"},
     };
     for (const Case& c : cases)
         check(c);
