@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +71,9 @@ inline Killed run_and_kill(const fs::path& dir, const std::vector<std::string>& 
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
+        // A signal that dumps core (SIGABRT) leaves no core file beside the outputs.
+        struct rlimit none = {0, 0};
+        setrlimit(RLIMIT_CORE, &none);
         int null = open("/dev/null", O_RDWR);
         dup2(null, 1);
         dup2(null, 2);

@@ -146,8 +146,9 @@ namespace {
 // The outputs being written. A regular output is written under a temporary
 // name in its directory and renamed on success, so a killed or failed run
 // never leaves a half-written file under the output name; the temporaries
-// are removed on failure and by the signal handler. The table is plain
-// storage so that the handler may read it.
+// are removed on failure and by the signal handler, which also sees the
+// abort of a broken invariant (SIGABRT). The table is plain storage so that
+// the handler may read it.
 struct PendingOutput {
     ZSFILEStream* stream;
     char temporary[4096]; // empty when written in place (a device)
@@ -156,12 +157,19 @@ struct PendingOutput {
 constexpr int max_pending = 8;
 PendingOutput pending[max_pending];
 volatile sig_atomic_t pending_used[max_pending];
-const int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+const int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGABRT};
+
+constexpr int num_cleanup_signals = sizeof cleanup_signals / sizeof cleanup_signals[0];
+// What each signal did before the handler: done once the temporaries are
+// gone, so the run still ends as it would have (or an embedding program's
+// own handler, such as a fuzzer's crash report, still runs).
+struct sigaction previous_actions[num_cleanup_signals];
 
 extern "C" void remove_temporaries(int sig) {
     for (int i = 0; i < max_pending; ++i)
         if (pending_used[i] && pending[i].temporary[0]) unlink(pending[i].temporary);
-    signal(sig, SIG_DFL);
+    for (int i = 0; i < num_cleanup_signals; ++i)
+        if (cleanup_signals[i] == sig) sigaction(sig, &previous_actions[i], nullptr);
     raise(sig);
 }
 
@@ -180,9 +188,12 @@ void install_cleanup() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    for (int sig : cleanup_signals) {
-        struct sigaction old;
-        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    for (int i = 0; i < num_cleanup_signals; ++i) {
+        int sig = cleanup_signals[i];
+        struct sigaction& old = previous_actions[i];
+        if (sigaction(sig, nullptr, &old) != 0 ||
+            (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN))
+            continue;
         struct sigaction action = {};
         action.sa_handler = remove_temporaries;
         action.sa_mask = cleanup_set();

@@ -94,13 +94,13 @@ void write_large_unit(const Scratch& s) {
 }
 
 // Killed while writing: the signal ends the run, and neither the output nor
-// its temporary survives.
+// its temporary survives; SIGABRT is what an internal failure raises.
 TEST(Failure, InterruptedRunLeavesNoOutput) {
     Scratch s;
     write_large_unit(s);
     auto before = snapshot(s.dir());
     std::vector<std::string> kelc = {KAL_KELC, "-I", kal_lib_dir(), "-u", "shapes", "counter.t"};
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGABRT}) {
         Killed k = run_and_kill(s.dir(), kelc, "counter.c", sig);
         ASSERT_TRUE(k.signalled) << "finished before the signal " << sig;
         EXPECT_EQ(k.signal, sig);

@@ -1,5 +1,6 @@
 // The library utilities: file names, unescaping, option arguments, output
 // files, the directory scan for unit files and the load path.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "foundation/ZSCons.h"
@@ -96,6 +97,47 @@ TEST_F(Utilities, OpenOutputFile) {
     std::string text = err.text();
     EXPECT_NE(text.find("nodir/x.c: No such file or directory\n"), std::string::npos) << text;
     EXPECT_EQ(error_count, 2);
+}
+
+// A broken invariant aborts the run with its outputs half written: neither
+// the outputs nor their temporaries survive, whether the abort comes from a
+// consistency failure or from the collector.
+TEST_F(Utilities, AbortRemovesTheOutputsTemporaries) {
+    std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempDir dir;
+    auto leftovers = [] {
+        std::string names;
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            names += e.path().filename().string() + " ";
+        return names;
+    };
+    auto open_both = [] {
+        struct rlimit none = {0, 0}; // no core file beside the outputs
+        setrlimit(RLIMIT_CORE, &none);
+        ZSFILEStream* c = vnk_open_output_file(S("out.c"));
+        ZSFILEStream* i = vnk_open_output_file(S("out.i"));
+        if (!c || !i) _exit(3);
+        formac(c, "/* partial */\n");
+        formac(i, "(partial");
+        c->flushOutput();
+        i->flushOutput();
+    };
+    EXPECT_DEATH(
+        {
+            open_both();
+            VNK_CONSISTENCY_FAILURE();
+        },
+        "utilities_test\\.cpp:[0-9]+: abort ");
+    EXPECT_EQ(leftovers(), "");
+    EXPECT_DEATH(
+        {
+            open_both();
+            S("never locked")->gcUnlock();
+        },
+        "");
+    EXPECT_EQ(leftovers(), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // An output named like one of the run's inputs is refused and the input
