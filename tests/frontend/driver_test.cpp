@@ -120,6 +120,22 @@ TEST(Driver, OutputsAndStatistics) {
     EXPECT_EQ(s.kelc({"-precious", "-u", "u", "box.t"}).status, 1);
     EXPECT_EQ(s.read("box.c"), "old");
     EXPECT_EQ(s.read("box.i"), "old");
+
+    // An error in a method body comes once both outputs are open: they are
+    // removed, and kept under their names with -precious, the C as far as
+    // it was written.
+    s.copyFixture("box");
+    std::string t = s.read("box.t");
+    s.write("box.t", t.replace(t.find("int area { }"), 12, "int area { return nosuch; }"));
+    RunResult body = s.kelc({"-u", "u", "box.t"});
+    EXPECT_EQ(body.status, 1);
+    EXPECT_TRUE(contains(body.err, "box.t:14: undeclared variable `nosuch'\n")) << body.err;
+    EXPECT_FALSE(s.exists("box.c") || s.exists("box.i"));
+    auto before = s.shell("ls").out;
+    EXPECT_EQ(s.kelc({"-precious", "-u", "u", "box.t"}).status, 1);
+    EXPECT_TRUE(contains(s.read("box.c"), "/* Start of main extension of class u.Box.  */"));
+    EXPECT_TRUE(s.exists("box.i"));
+    EXPECT_EQ(s.shell("ls").out, "box.c\nbox.i\n" + before) << "a temporary was left";
 }
 
 TEST(Driver, OutputNames) {
