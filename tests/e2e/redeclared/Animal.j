@@ -3,7 +3,7 @@ end;
 
 interface instance Animal
 {
-  public Animal friend;
+  public mutable Animal friend;
 }
   void befriend Animal a;
   Animal mate;

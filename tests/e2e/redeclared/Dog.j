@@ -4,7 +4,7 @@ end;
 
 interface instance Dog
 {
-  redeclare public Dog friend;
+  redeclare public mutable Dog friend;
 }
   redeclare Dog mate;
   int barks;

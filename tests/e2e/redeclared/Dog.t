@@ -8,7 +8,7 @@ implementation class Dog
     Animal a = [Animal new], b = [Animal new];
     Dog d = [Dog new], e = [Dog new];
     [a befriend b];
-    [d befriend e];
+    [d set_friend e];
     int al = [[a mate] legs], afl = [[a friend] legs];
     int db = [[d mate] barks], dfb = [[d friend] barks];
     Animal viewed = d;
@@ -20,7 +20,7 @@ end;
 
 implementation instance Dog
 {
-  redeclare public Dog friend;
+  redeclare public mutable Dog friend;
 }
   redeclare Dog mate;
 
