@@ -418,10 +418,18 @@ ZSCons* declare_argument(ZSObject* names, KLCType* type, KLCTop* defaultValue) {
             return nullptr;
         }
         ZSLocal<ZSVector> arguments(ZSVector::vector());
-        for (int i = 0; i < elements->length(); ++i)
-            arguments->addElement(
-                KLCArgument::variableWithName(static_cast<ZSString*>(elements->_elementAtIndex(i)),
-                                              t->elementAt(i), argument_counter++));
+        for (int i = 0; i < elements->length(); ++i) {
+            ZSString* element = static_cast<ZSString*>(elements->_elementAtIndex(i));
+            KLCType* et = t->elementAt(i);
+            if (KLCTypeTuple* nested = et->asTypeTuple())
+                if (nested->elementCount() == 1) et = nested->elementAt(0);
+            // A name stands for one variable, never for a nested tuple.
+            if (et->asTypeTuple()) {
+                error("attempt to declare `%@' with tuple type", element);
+                return nullptr;
+            }
+            arguments->addElement(KLCArgument::variableWithName(element, et, argument_counter++));
+        }
         KLCTuple* result = KLCTuple::tupleWithSequence(arguments);
         result->setType(t);
         return ZSCons::cons(result, defaultValue);

@@ -214,12 +214,13 @@ TEST(Grammar, Declarations) {
          "DIR/x.j:5: count mismatch in return value names\n"},
         // A nested tuple result has a variable per flat element; a name
         // cannot stand for a tuple.
-        {"named nested tuple result",
+        {"named nested tuple result and argument",
          "interface class X : State end;\ninterface instance X\n"
-         "  ((int, int), int) (p, q) pair;\nend;\n",
+         "  ((int, int), int) (p, q) pair;\n  int add ((int, int), int) (r, s);\nend;\n",
          plain_t,
          "DIR/x.j: in main extension of instance u.X:\n"
-         "DIR/x.j:3: attempt to declare `p' with tuple type\n"},
+         "DIR/x.j:3: attempt to declare `p' with tuple type\n"
+         "DIR/x.j:4: attempt to declare `r' with tuple type\n"},
         // No C type returns a dynamic result: only a foreign method has one.
         {"body of a dynamic result",
          "interface class X : State end;\ninterface instance X\n  dynamic dyn int x;\n"
