@@ -310,8 +310,10 @@ void KLCLoop::setCondition(KLCTop* condition, bool atEnd) {
     resolve_expression_type(test, klc_list(basic_types[KLC_BOOLEAN]), nullptr,
                             klc_meta(current_meta));
     ZSLocal<KLCITE> ite(KLCITE::iteWithCondition(test));
+    // The test leaves this loop only, not the blocks around it.
     KLCBreak* jump = KLCBreak::jumpStatement();
     jump->from_.set(jump, block);
+    jump->enclosing_loop_.set(jump, this);
     ite->setThen(jump);
     add_statement(ite->elaborate());
 }
@@ -531,9 +533,23 @@ bool klc_check_jump(KLCCompound* from, KLCTop* to, const char* what) {
     return true;
 }
 
-void klc_compile_exits(KLCCompound* from, KLCTop* to) {
+bool klc_compile_exits(KLCTop* jump, KLCCompound* from, KLCTop* to) {
+    bool any = false;
+    for (KLCCompound* b = from; b && b != to && !any; b = b->containerBlock())
+        any = b->hasExit();
+    if (!any) return false;
+    // One C statement, wherever the jump stands.
+    klc_emit("%@{", jump->nl());
+    ++indent_level;
     for (KLCCompound* b = from; b && b != to; b = b->containerBlock())
         b->compileExit();
+    return true;
+}
+
+void klc_close_exits(KLCTop* jump, bool opened) {
+    if (!opened) return;
+    --indent_level;
+    klc_emit("%@}", jump->nl());
 }
 
 KLCBreak* KLCBreak::jumpStatement() { return jumpStatementWithValue(void_expression); }
@@ -573,8 +589,9 @@ KLCTop* KLCBreak::precompile() {
 void KLCBreak::compile() {
     value_->compile();
     if (!klc_check_jump(from_, enclosing_loop_, jumpName())) return;
-    klc_compile_exits(from_, enclosing_loop_);
+    bool opened = klc_compile_exits(this, from_, enclosing_loop_);
     compileJump();
+    klc_close_exits(this, opened);
 }
 
 void KLCBreak::compileJump() { klc_emit("%@break;", nl()); }

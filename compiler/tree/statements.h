@@ -57,6 +57,7 @@ public:
     // The C that leaving the block by a jump must run first (condition
     // blocks take their record off the run-time chain).
     virtual void compileExit() {}
+    virtual bool hasExit() const { return false; }
     void assignResult(KLCTop* value);
     // Takes the temporary out of reuse (the return value lives to the end).
     void retainTemporary(KLCTop* variable);
@@ -188,8 +189,12 @@ bool klc_address_taken(KLCTop* variable);
 KLCCompound* klc_current_block();
 // The custom method of a container (null for a block).
 KLCCustomMethod* klc_container_method(KLCTop* container);
-// Writes the exits of the blocks from `from` out to (not including) `to`;
-// a null `to` leaves every block of the method body. Reports and answers
-// false when a nested C function would be left.
+// Reports and answers false when a jump from `from` out to (not including)
+// `to` would leave a nested C function; a null `to` leaves every block of
+// the method body.
 bool klc_check_jump(KLCCompound* from, KLCTop* to, const char* what);
-void klc_compile_exits(KLCCompound* from, KLCTop* to);
+// Writes the exits of the blocks that such a jump leaves. When there are
+// any, they and the jump stand in braces: klc_compile_exits opens them and
+// answers whether it did, klc_close_exits closes them after the jump.
+bool klc_compile_exits(KLCTop* jump, KLCCompound* from, KLCTop* to);
+void klc_close_exits(KLCTop* jump, bool opened);
