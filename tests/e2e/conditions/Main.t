@@ -90,6 +90,10 @@ implementation class Main
     Object later = [Object new];
     int after = catch (later) ({ [later throw 8]; 0; });
     <c>printf ("handler throw: %d %d\n", escaped, after);</c>
+
+    int deep = 0;
+    bind (([Signal handles], { deep++; condition; })) ({ [[Worse new] raise]; });
+    <c>printf ("two classes below: %d\n", deep);</c>
     return 0;
   }
 end;
