@@ -351,6 +351,7 @@ KLCTop* KLCLoop::elaborate() {
 }
 
 void KLCLoop::compile() {
+    function_depth = klc_nested_functions;
     klc_emit("%@for (;;) ", nl());
     KLCCompound::compile();
 }
@@ -524,12 +525,13 @@ void KLCCondExpr::gcReference() {
 
 // --- Jumps -------------------------------------------------------------------------------
 
-bool klc_check_jump(KLCCompound* from, KLCTop* to, const char* what) {
-    for (KLCCompound* b = from; b && b != to; b = b->containerBlock())
-        if (b->nested_function) {
-            ::error("`%s' cannot leave a handler or an unwind protection", what);
-            return false;
-        }
+int klc_nested_functions = 0;
+
+bool klc_check_jump(KLCTop* jump, KLCLoop* to, const char* what) {
+    if (klc_nested_functions > (to ? to->function_depth : 0)) {
+        error_at(jump, "`%s' cannot leave a handler or an unwind protection", what);
+        return false;
+    }
     return true;
 }
 
@@ -588,7 +590,7 @@ KLCTop* KLCBreak::precompile() {
 // known as the C function it becomes.
 void KLCBreak::compile() {
     value_->compile();
-    if (!klc_check_jump(from_, enclosing_loop_, jumpName())) return;
+    if (!klc_check_jump(this, enclosing_loop_, jumpName())) return;
     bool opened = klc_compile_exits(this, from_, enclosing_loop_);
     compileJump();
     klc_close_exits(this, opened);
