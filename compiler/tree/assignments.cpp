@@ -158,9 +158,10 @@ KLCTop* KLCReturn::precompile() { return this; }
 void KLCReturn::compile() {
     KLCCustomMethod* method = dynamic_cast<KLCCustomMethod*>(compiling_method);
     if (!method) VNK_CONSISTENCY_FAILURE();
-    if (!klc_check_jump(from_, nullptr, "return")) return;
-    klc_compile_exits(from_, nullptr);
+    if (!klc_check_jump(this, nullptr, "return")) return;
+    bool opened = klc_compile_exits(this, from_, nullptr);
     klc_emit("%@goto %@;", nl(), method->setHaveReturnStatement()->labelName());
+    klc_close_exits(this, opened);
 }
 
 void KLCReturn::gcReference() {

@@ -122,6 +122,7 @@ void KLCBind::compileCondition(bool epilogue) {
         --indent_level;
         klc_emit("%@case %d:", nl(), i);
         ++indent_level;
+        KLCSaved<int> nested(klc_nested_functions, klc_nested_functions + 1);
         static_cast<KLCCompound*>(static_cast<ZSCons*>(handlers_->_elementAtIndex(i))->cdr.get())
             ->compileReturningValue();
     }
@@ -255,7 +256,10 @@ void KLCUnwind::compileCondition(bool epilogue) {
     klc_emit("%@/* BEGIN START OF UNWIND  */", nl());
     klc_emit("%@void%@%@ (void)%@{", nl(), nl(), protect.get(), nl());
     ++indent_level;
-    if (protection_) protection_->compile();
+    if (protection_) {
+        KLCSaved<int> nested(klc_nested_functions, klc_nested_functions + 1);
+        protection_->compile();
+    }
     --indent_level;
     klc_emit("%@}%@struct pym_unwind %@;", nl(), nl(), info.get());
     klc_emit("%@%@.c.kind = PYM_CONDITION_KIND_UNWIND;", nl(), info.get());

@@ -15,6 +15,7 @@ public:
     KLCTop* precompile() override;
     void compileCondition(bool epilogue) override;
     void compileExit() override;
+    bool hasExit() const override { return true; }
     void gcReference() override;
 };
 
@@ -27,6 +28,7 @@ public:
     KLCTop* precompile() override;
     void compileCondition(bool epilogue) override;
     void compileExit() override;
+    bool hasExit() const override { return true; }
     void gcReference() override;
 
 private:
@@ -42,6 +44,7 @@ public:
     KLCTop* precompile() override;
     void compileCondition(bool epilogue) override;
     void compileExit() override;
+    bool hasExit() const override { return true; }
     void gcReference() override;
 };
 

@@ -312,8 +312,10 @@ void KLCLoop::setCondition(KLCTop* condition, bool atEnd) {
     resolve_expression_type(test, klc_list(basic_types[KLC_BOOLEAN]), nullptr,
                             klc_meta(current_meta));
     ZSLocal<KLCITE> ite(KLCITE::iteWithCondition(test));
+    // The test leaves this loop only, not the blocks around it.
     KLCBreak* jump = KLCBreak::jumpStatement();
     jump->from_.set(jump, block);
+    jump->enclosing_loop_.set(jump, this);
     ite->setThen(jump);
     add_statement(ite->elaborate());
 }
@@ -351,6 +353,7 @@ KLCTop* KLCLoop::elaborate() {
 }
 
 void KLCLoop::compile() {
+    function_depth = klc_nested_functions;
     klc_emit("%@for (;;) ", nl());
     KLCCompound::compile();
 }
@@ -524,18 +527,33 @@ void KLCCondExpr::gcReference() {
 
 // --- Jumps -------------------------------------------------------------------------------
 
-bool klc_check_jump(KLCCompound* from, KLCTop* to, const char* what) {
-    for (KLCCompound* b = from; b && b != to; b = b->containerBlock())
-        if (b->nested_function) {
-            ::error("`%s' cannot leave a handler or an unwind protection", what);
-            return false;
-        }
+int klc_nested_functions = 0;
+
+bool klc_check_jump(KLCTop* jump, KLCLoop* to, const char* what) {
+    if (klc_nested_functions > (to ? to->function_depth : 0)) {
+        error_at(jump, "`%s' cannot leave a handler or an unwind protection", what);
+        return false;
+    }
     return true;
 }
 
-void klc_compile_exits(KLCCompound* from, KLCTop* to) {
+bool klc_compile_exits(KLCTop* jump, KLCCompound* from, KLCTop* to) {
+    bool any = false;
+    for (KLCCompound* b = from; b && b != to && !any; b = b->containerBlock())
+        any = b->hasExit();
+    if (!any) return false;
+    // One C statement, wherever the jump stands.
+    klc_emit("%@{", jump->nl());
+    ++indent_level;
     for (KLCCompound* b = from; b && b != to; b = b->containerBlock())
         b->compileExit();
+    return true;
+}
+
+void klc_close_exits(KLCTop* jump, bool opened) {
+    if (!opened) return;
+    --indent_level;
+    klc_emit("%@}", jump->nl());
 }
 
 KLCBreak* KLCBreak::jumpStatement() { return jumpStatementWithValue(void_expression); }
@@ -574,9 +592,10 @@ KLCTop* KLCBreak::precompile() {
 // known as the C function it becomes.
 void KLCBreak::compile() {
     value_->compile();
-    if (!klc_check_jump(from_, enclosing_loop_, jumpName())) return;
-    klc_compile_exits(from_, enclosing_loop_);
+    if (!klc_check_jump(this, enclosing_loop_, jumpName())) return;
+    bool opened = klc_compile_exits(this, from_, enclosing_loop_);
     compileJump();
+    klc_close_exits(this, opened);
 }
 
 void KLCBreak::compileJump() { klc_emit("%@break;", nl()); }

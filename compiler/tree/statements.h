@@ -26,7 +26,8 @@ public:
     ZSRef<ZSVector> temp_free_;
     ZSRef<ZSVector> temp_use_;
     // The block is the body of a C function nested in the method's (a
-    // handler or an unwind protection): jumps do not leave it.
+    // handler or an unwind protection): a catch in it keeps the locals of
+    // that function only.
     unsigned nested_function : 1 = 0;
     // The block holds a catch: its locals survive a longjmp.
     unsigned encloses_catch : 1 = 0;
@@ -57,6 +58,7 @@ public:
     // The C that leaving the block by a jump must run first (condition
     // blocks take their record off the run-time chain).
     virtual void compileExit() {}
+    virtual bool hasExit() const { return false; }
     void assignResult(KLCTop* value);
     // Takes the temporary out of reuse (the return value lives to the end).
     void retainTemporary(KLCTop* variable);
@@ -97,6 +99,9 @@ public:
     ZSRef<KLCCompound> condition_;
     ZSRef<KLCLabel> continue_label_;
     unsigned post_not_pre : 1 = 0;
+    // The nested C functions around the loop's C (klc_nested_functions as
+    // it is written).
+    int function_depth = 0;
 
     static KLCLoop* loopWithContainer(KLCTop* container);
     void setCondition(KLCTop* condition, bool atEnd);
@@ -188,8 +193,17 @@ bool klc_address_taken(KLCTop* variable);
 KLCCompound* klc_current_block();
 // The custom method of a container (null for a block).
 KLCCustomMethod* klc_container_method(KLCTop* container);
-// Writes the exits of the blocks from `from` out to (not including) `to`;
-// a null `to` leaves every block of the method body. Reports and answers
-// false when a nested C function would be left.
-bool klc_check_jump(KLCCompound* from, KLCTop* to, const char* what);
-void klc_compile_exits(KLCCompound* from, KLCTop* to);
+// The nested C functions (handlers, protections) whose C is being written
+// around the current statement.
+extern int klc_nested_functions;
+// Reports at the jump and answers false when the jump to `to` (a loop, or
+// out of the method's body when null), written now, would leave a nested C
+// function.
+// Known only as the C is written: a handler's or a protection's expression
+// is read before its function's block exists.
+bool klc_check_jump(KLCTop* jump, KLCLoop* to, const char* what);
+// Writes the exits of the blocks that such a jump leaves. When there are
+// any, they and the jump stand in braces: klc_compile_exits opens them and
+// answers whether it did, klc_close_exits closes them after the jump.
+bool klc_compile_exits(KLCTop* jump, KLCCompound* from, KLCTop* to);
+void klc_close_exits(KLCTop* jump, bool opened);

@@ -239,6 +239,16 @@ TEST_F(Overloads, BestMatchingType) {
     zs_append_cell(candidates, tail, basic(KLC_BYTE));
     EXPECT_EQ(best_matching_type(basic(KLC_BYTE), candidates, fooInst, nullptr, -1, true),
               basic(KLC_BYTE));
+    // Two different types at the least distance: (int, int) goes to
+    // (long, int) and to (int, long) at 1 each.
+    auto pair = [](int a, int b) {
+        return KLCTypeTuple::typeTupleWithElements({basic(a), basic(b)});
+    };
+    KLCType* first = pair(KLC_LONG, KLC_INT);
+    ZSCons* tied =
+        ZSCons::cons(pair(KLC_LONG, KLC_LONG),
+                     ZSCons::cons(first, ZSCons::cons(pair(KLC_INT, KLC_LONG), nullptr)));
+    EXPECT_EQ(best_matching_type(pair(KLC_INT, KLC_INT), tied, fooInst, nullptr, -1, true), first);
 }
 
 // Without an order, the more general of two related types; with one, the

@@ -15,7 +15,10 @@
 # implementation files, expected.out, and optionally expected.status (else 0)
 # and expected.err (the whole standard error, else not compared); a program
 # whose output depends on its contracts has the same three for its runs
-# without checks, named expected-nochecks.*.
+# without checks, named expected-nochecks.*. A program whose behaviour a
+# variant does not have (the direct dispatch form reads through a null
+# receiver) names that variant on a line of skipped-variants: the run then
+# ends with status 77, which ctest counts as skipped.
 #
 # Variants: default (lookup through pym_lookup, super lookup; also checks that
 # kelc -dgc 0 writes the same C), direct (-flookup-direct -fsuper-direct),
@@ -67,6 +70,10 @@ program_units() {
 }
 
 [ -f "$program/$main.u" ] || fail "no unit file $main.u in $program"
+if [ -f "$program/skipped-variants" ] && grep -qx "$variant" "$program/skipped-variants"; then
+  echo "e2e $main ($variant): skipped"
+  exit 77
+fi
 
 # The directories of the units, in the work directory: the base unit, kit
 # when the program uses it, the program.

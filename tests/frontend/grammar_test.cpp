@@ -303,6 +303,15 @@ TEST(Grammar, MethodBodies) {
          std::string(at) + "5: warning: setting void return value has no effect\n"},
         {"two catch tags", "    catch (self; self) 1;",
          std::string(at) + "5: too many elements in catch tag\n"},
+        // A protection is read before its function's block is made: the
+        // jumps that leave it are known as its C is written.
+        {"break out of a protection", "    int n;\n    for (;;) unwind ({ if (n) break; }) 0;",
+         std::string(at) + "6: `break' cannot leave a handler or an unwind protection\n"},
+        {"return out of a protection", "    unwind ({ return; }) 0;",
+         std::string(at) + "5: `return' cannot leave a handler or an unwind protection\n"},
+        {"jumps in a loop of a protection",
+         "    int n;\n    for (;;) unwind ({ while (n) { if (n > 2) break; n--; continue; } }) 0;",
+         ""},
         // Each error is recovered at a statement's semicolon, which the
         // grammar then also takes for empty statements.
         {"two syntax errors in a body",
@@ -357,6 +366,47 @@ TEST(Grammar, JumpsOutOfAnUnwindBodyLeaveThroughIt) {
         for (char ch : s.read("x.c"))
             if (!isspace(static_cast<unsigned char>(ch))) code += ch;
         EXPECT_NE(code.find(r.exit), std::string::npos) << r.statements << "\n" << s.read("x.c");
+    }
+}
+
+// A loop's own test leaves only the loop: in an unwind body the protection
+// is called once, at the body's end, and a loop in the protection is no
+// jump out of it. A jump that leaves the unwind stands in braces with the
+// exits it runs.
+TEST(Grammar, LoopTestsLeaveOnlyTheirLoop) {
+    struct Row {
+        const char* statements;
+        int protections;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"unwind (n = 1) ({ while (n < 3) n++; do n--; while (n); for (; n < 2;) n++; 0; });", 1,
+         "if(_"},
+        {"unwind ({ while (n < 3) n++; do n--; while (n); for (; n < 2;) n++; }) ({ 0; });", 1,
+         "if(_"},
+        {"while (n) unwind (n = 1) ({ while (n < 3) { if (n) break; n++; } 0; });", 1, "if(_"},
+        {"while (n) unwind (n = 1) ({ if (n) break; 0; });", 2,
+         "{pym_unwind(&_unwind_info.c);_unwind();break;}"},
+    };
+    for (const Row& r : rows) {
+        Scratch s;
+        std::string implementation =
+            std::string("implementation class X end;\nimplementation instance X\n"
+                        "  int f int n\n  {\n    ") +
+            r.statements + "\n    return 0;\n  }\nend;\n";
+        RunResult result = compile(
+            s, {"", "interface class X : State end;\ninterface instance X\n  int f int n;\nend;\n",
+                implementation.c_str(), ""});
+        ASSERT_EQ(result.status, 0) << r.statements << "\n" << result.err;
+        std::string code;
+        for (char ch : s.read("x.c"))
+            if (!isspace(static_cast<unsigned char>(ch))) code += ch;
+        int calls = 0;
+        for (size_t at = code.find("_unwind();"); at != std::string::npos;
+             at = code.find("_unwind();", at + 1))
+            ++calls;
+        EXPECT_EQ(calls, r.protections) << r.statements << "\n" << s.read("x.c");
+        EXPECT_NE(code.find(r.text), std::string::npos) << r.statements << "\n" << s.read("x.c");
     }
 }
 

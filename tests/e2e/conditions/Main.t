@@ -90,6 +90,23 @@ implementation class Main
     Object later = [Object new];
     int after = catch (later) ({ [later throw 8]; 0; });
     <c>printf ("handler throw: %d %d\n", escaped, after);</c>
+
+    /* The throw took the inner catch's record off the chain: the next
+       throw to the same tag ends the outer catch.  */
+    Object twice = [Object new];
+    int rounds = 0;
+    int second = catch (twice) ({
+      int inner = catch (twice) ({ [twice throw 1]; 0; });
+      rounds++;
+      if (rounds < 3)
+        [twice throw inner + 10];
+      0;
+    });
+    <c>printf ("thrown again: %d after %d\n", second, rounds);</c>
+
+    int deep = 0;
+    bind (([Signal handles], { deep++; condition; })) ({ [[Worse new] raise]; });
+    <c>printf ("two classes below: %d\n", deep);</c>
     return 0;
   }
 end;

@@ -9,3 +9,9 @@ end;
 
 interface instance Trouble
 end;
+
+interface class Worse : Oops
+end;
+
+interface instance Worse
+end;

@@ -9,3 +9,9 @@ end;
 
 implementation instance Trouble
 end;
+
+implementation class Worse
+end;
+
+implementation instance Worse
+end;

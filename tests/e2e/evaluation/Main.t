@@ -22,6 +22,9 @@ implementation class Main
     boolean z = 1 > 2 -> [Main noisy 3];
     boolean w = 1 < 2 -> [Main noisy 4];
     <c>printf ("short: %d %d %d %d\n", x, y, z, w);</c>
+    /* (false -> b) -> false, where false -> (b -> false) would be true.  */
+    boolean chain = 1 > 2 -> [Main noisy 5] -> 1 > 2;
+    <c>printf ("implies from the left: %d\n", chain);</c>
 
     ratio = 0.5d;
     total = ratio * 4.0d;

@@ -8,6 +8,9 @@ interface class Calc : Object
   ByteString make int x;
   int sum int a;
   int sum int a with int b;
+  (int, int) both;
+  int choose (long, int) (a, b);
+  int choose (int, long) (a, b);
 end;
 
 interface instance Calc

@@ -43,6 +43,23 @@ implementation class Calc
     return a + b;
   }
 
+  (int, int) both
+  {
+    return (1, 2);
+  }
+
+  /* Each accepts (int, int) at the same distance: of the argument types,
+     the first in the candidates' order (the later declared) is taken.  */
+  int choose (long, int) (a, b)
+  {
+    return 1;
+  }
+
+  int choose (int, long) (a, b)
+  {
+    return 2;
+  }
+
   int main State arguments
   {
     int p1 = [Calc pick 5], p2 = [Calc pick 5l], p3 = [Calc pick 2.5d];
@@ -56,6 +73,9 @@ implementation class Calc
 
     int one = [Calc sum 3], two = [Calc sum 3 with 4];
     <c>printf ("sum: %d %d\n", one, two);</c>
+
+    int chosen = [Calc choose [Calc both]];
+    <c>printf ("tie: %d\n", chosen);</c>
     return 0;
   }
 end;

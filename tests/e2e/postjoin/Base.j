@@ -1,0 +1,10 @@
+interface class Base : Object
+end;
+
+interface instance Base
+{
+  int value;
+}
+  void put int v
+    post value == v;
+end;
