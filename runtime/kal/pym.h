@@ -23,7 +23,9 @@ typedef long long kal_long;
 typedef float kal_float;
 typedef double kal_double;
 
-#define PYM_BUCKET_SIZE 16
+/* Method slots a dispatch bucket: unsigned, so that a selector number's
+   bucket and slot are a shift and a mask.  */
+#define PYM_BUCKET_SIZE 16u
 
 /* Type encodings of argument-type descriptors.  */
 #define PYM_TE_VOID 0
@@ -69,7 +71,7 @@ struct pymd_selector_args
 
 struct pymd_selector
 {
-  int sel_id;
+  unsigned int sel_id;
   struct pym_name name;
   struct pymd_selector_args *in, *out;
 };
@@ -313,9 +315,47 @@ struct pym_unwind
 };
 
 /* Functions of the run-time that generated code calls.  */
-int_imp pym_lookup (struct pym_instance *, struct pymd_selector *);
-int_imp pym_lookup_super (struct pym_class *, struct pymd_selector *);
-void pym_send ();
+
+/* The method of the selector SEL in the dispatch table MDT.  */
+#define PYM_TABLE_METHOD(mdt, sel)                                                                 \
+  ((int_imp) (void (*) (void)) (mdt)->b[(sel)->sel_id / PYM_BUCKET_SIZE]                           \
+     ->m[(sel)->sel_id % PYM_BUCKET_SIZE])
+
+/* Answers 0 in every return register: the method of a null receiver.  */
+void pym_nil_method (void);
+
+/* The look-ups are defined here so that compilers can inline them; the
+   library holds their external definitions, for the calls not inlined.  */
+#ifdef __GNUC_GNU_INLINE__
+#define PYM_INLINE extern inline
+#else
+#define PYM_INLINE inline
+#endif
+
+/* The method of RECEIVER for SEL, or pym_nil_method for a null receiver.  */
+PYM_INLINE int_imp
+pym_lookup (struct pym_instance *receiver, struct pymd_selector *sel)
+{
+  if (__builtin_expect (!receiver, 0))
+    return (int_imp) pym_nil_method;
+  return PYM_TABLE_METHOD (receiver->isa->mdt, sel);
+}
+
+/* The method of the class SUPER for SEL.  */
+PYM_INLINE int_imp
+pym_lookup_super (struct pym_class *super, struct pymd_selector *sel)
+{
+  return PYM_TABLE_METHOD (super->mdt, sel);
+}
+
+/* The send function: called as if it were the method, with the receiver
+   and the selector first, it jumps to the method that pym_lookup finds,
+   with the arguments as they were.  Its calls are cast to each method's
+   type, so it is declared as what it is to C, an address of code: as a
+   function of any one type, the calls of the other types draw gcc's
+   warning of a call through a non-compatible type.  */
+extern const char pym_send[];
+
 void pym_forward ();
 void pym_register (struct pym_condition *);
 void pym_unwind (struct pym_condition *);
