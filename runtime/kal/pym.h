@@ -77,7 +77,10 @@ struct pymd_selector
 };
 
 typedef struct pymd_selector *selector;
-typedef int (*int_imp) ();
+/* A method function, of no one type: calls cast it to the method's own.
+   void (*) (void) is the type that gcc lets cast to any other function
+   type without a warning, even with -Wextra.  */
+typedef void (*int_imp) (void);
 
 struct pymd_selectors
 {
@@ -96,10 +99,11 @@ struct pym_dynamic_selectors
   struct pymd_selector_map *maps[];
 };
 
-/* Dispatch: a table of shared buckets of PYM_BUCKET_SIZE method slots.  */
+/* Dispatch: a table of shared buckets of PYM_BUCKET_SIZE method slots,
+   initialised with methods declared without their arguments.  */
 struct pym_method_dispatch_bucket
 {
-  void (*m[PYM_BUCKET_SIZE]) ();
+  void (*m[PYM_BUCKET_SIZE]) (void);
   int refs;
 };
 
@@ -318,8 +322,7 @@ struct pym_unwind
 
 /* The method of the selector SEL in the dispatch table MDT.  */
 #define PYM_TABLE_METHOD(mdt, sel)                                                                 \
-  ((int_imp) (void (*) (void)) (mdt)->b[(sel)->sel_id / PYM_BUCKET_SIZE]                           \
-     ->m[(sel)->sel_id % PYM_BUCKET_SIZE])
+  ((mdt)->b[(sel)->sel_id / PYM_BUCKET_SIZE]->m[(sel)->sel_id % PYM_BUCKET_SIZE])
 
 /* Answers 0 in every return register: the method of a null receiver.  */
 void pym_nil_method (void);
@@ -337,7 +340,7 @@ PYM_INLINE int_imp
 pym_lookup (struct pym_instance *receiver, struct pymd_selector *sel)
 {
   if (__builtin_expect (!receiver, 0))
-    return (int_imp) pym_nil_method;
+    return pym_nil_method;
   return PYM_TABLE_METHOD (receiver->isa->mdt, sel);
 }
 
