@@ -4,9 +4,12 @@
 // programs are compiled by kelc in each lookup mode, resolved by zv -static,
 // compiled by gcc -O2 and linked with the run-time library; the C++ ones
 // make virtual calls compiled by g++ -O2, the classes in a file of their
-// own. The figures are the fastest of interleaved runs, in milliseconds,
-// and each mode's ratio to C++.
+// own. The figures are the fastest of interleaved runs, in milliseconds of
+// processor time, and each mode's ratio to C++.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -31,6 +34,15 @@ const Mode kModes[] = {
     {"lookup", {}, 1.5},
     {"direct", {"-flookup-direct", "-fsuper-direct"}, 1.15},
     {"send", {"-flookup-send"}, 2.0},
+};
+
+// The C++ programs: as g++ -O2 compiles them, the reference of the ratios,
+// and with every virtual call made as one. g++ -O2 turns a call whose
+// likely target it knows into a test of that target and a direct call,
+// which it may inline: fib then inlines into itself.
+const std::pair<const char*, std::vector<std::string>> kCxxVariants[] = {
+    {"cxx", {}},
+    {"cxx_nospec", {"-fno-devirtualize-speculatively"}},
 };
 
 // A program in both languages: the kal unit's files (name, text; the unit
@@ -228,7 +240,7 @@ std::vector<std::string> base_objects(const fs::path& root) {
     return objects;
 }
 
-// Builds P in ROOT/<name>-<mode> for each mode and in ROOT/<name>-cxx; the
+// Builds P in ROOT/<name>-<variant> for each mode and C++ variant; the
 // base unit must be in ROOT/kal. Answers the failed command, empty when
 // none failed.
 std::string build(const fs::path& root, const Program& p) {
@@ -254,18 +266,38 @@ std::string build(const fs::path& root, const Program& p) {
         commands.push_back(link);
         if (Runs r = run_all(dir, commands); !r.failed.empty()) return r.failed;
     }
-    fs::path dir = root / (std::string(p.name) + "-cxx");
-    fs::create_directories(dir);
-    for (const auto& [file, text] : p.cxx)
-        write(dir / file, text);
-    return run_all(dir, {{"g++", "-O2", "-o", "prog", "main.cpp", "classes.cpp"}}).failed;
+    for (const auto& [variant, options] : kCxxVariants) {
+        fs::path dir = root / (std::string(p.name) + "-" + variant);
+        fs::create_directories(dir);
+        for (const auto& [file, text] : p.cxx)
+            write(dir / file, text);
+        std::vector<std::string> gxx = {"g++", "-O2"};
+        gxx.insert(gxx.end(), options.begin(), options.end());
+        gxx.insert(gxx.end(), {"-o", "prog", "main.cpp", "classes.cpp"});
+        if (Runs r = run_all(dir, {gxx}); !r.failed.empty()) return r.failed;
+    }
+    return "";
 }
 
-// One run of DIR/prog: its time in milliseconds and its output, or a time
-// of -1 when it failed.
+// One run of DIR/prog, its output in DIR/out.txt: the processor time
+// (user and system) of the process in milliseconds, which waits for a
+// processor on a busy machine do not lengthen as they do its wall time, and
+// its output; a time of -1 when it failed.
 std::pair<double, std::string> run_once(const fs::path& dir) {
-    Run r = run(dir, {"./prog"}, dir / "out.txt");
-    return {r.status == 0 ? r.seconds * 1e3 : -1, read(dir / "out.txt")};
+    fs::path out = dir / "out.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0 || !freopen(out.c_str(), "w", stdout)) _exit(127);
+        execl("./prog", "./prog", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return {-1, ""};
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return {ms(usage.ru_utime) + ms(usage.ru_stime), read(out)};
 }
 
 void run_program(benchmark::State& state, const Program& p) {
@@ -276,7 +308,9 @@ void run_program(benchmark::State& state, const Program& p) {
         state.SkipWithError(failed.c_str());
         return;
     }
-    std::vector<std::string> variants = {"cxx"};
+    std::vector<std::string> variants;
+    for (const auto& v : kCxxVariants)
+        variants.push_back(v.first);
     for (const Mode& m : kModes)
         variants.push_back(m.name);
     std::map<std::string, double> best;
@@ -285,18 +319,19 @@ void run_program(benchmark::State& state, const Program& p) {
         std::string expected;
         for (const std::string& v : variants) {
             auto [ms, out] = run_once(root / (std::string(p.name) + "-" + v));
-            if (ms < 0 || (v != "cxx" && out != expected)) {
+            if (ms < 0 || (!expected.empty() && out != expected)) {
                 state.SkipWithError((v + " failed or printed other than C++").c_str());
                 return;
             }
-            if (v == "cxx") expected = out;
+            if (expected.empty()) expected = out;
             best[v] = best.count(v) ? std::min(best[v], ms) : ms;
             total += ms;
         }
         state.SetIterationTime(total / 1e3);
     }
     bool met = true;
-    state.counters["cxx_ms"] = best["cxx"];
+    for (const auto& v : kCxxVariants)
+        state.counters[std::string(v.first) + "_ms"] = best[v.first];
     for (const Mode& m : kModes) {
         double ratio = best[m.name] / best["cxx"];
         state.counters[std::string(m.name) + "_ms"] = best[m.name];
@@ -312,9 +347,9 @@ void BM_DispatchPolymorphic(benchmark::State& state) { run_program(state, polymo
 void BM_DispatchFib(benchmark::State& state) { run_program(state, fib()); }
 void BM_DispatchDoubles(benchmark::State& state) { run_program(state, doubles()); }
 
-BENCHMARK(BM_DispatchPolymorphic)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DispatchFib)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DispatchDoubles)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DispatchPolymorphic)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DispatchFib)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DispatchDoubles)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
 #endif
