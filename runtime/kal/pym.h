@@ -351,12 +351,12 @@ pym_lookup_super (struct pym_class *super, struct pymd_selector *sel)
   return PYM_TABLE_METHOD (super->mdt, sel);
 }
 
-/* The send function: called as if it were the method, with the receiver
-   and the selector first, it jumps to the method that pym_lookup finds,
-   with the arguments as they were.  Its calls are cast to each method's
-   type, so it is declared as what it is to C, an address of code: as a
-   function of any one type, the calls of the other types draw gcc's
-   warning of a call through a non-compatible type.  */
+/* The send function, which C cannot type: every call casts it to the type
+   of the method it reaches, and it jumps to the method that pym_lookup
+   finds for the call's first two arguments, with every argument as the
+   caller left it.  Declared as bytes of code rather than as a function: a
+   function of any one type draws gcc's warning "function called through a
+   non-compatible type" at the calls cast to the other types.  */
 extern const char pym_send[];
 
 void pym_forward ();
