@@ -329,17 +329,21 @@ void run_program(benchmark::State& state, const Program& p) {
         }
         state.SetIterationTime(total / 1e3);
     }
-    bool met = true;
-    for (const auto& v : kCxxVariants)
-        state.counters[std::string(v.first) + "_ms"] = best[v.first];
-    for (const Mode& m : kModes) {
-        double ratio = best[m.name] / best["cxx"];
-        state.counters[std::string(m.name) + "_ms"] = best[m.name];
-        state.counters[std::string(m.name) + "/cxx"] = ratio;
-        met = met && ratio <= m.aim;
+    // The aims: at most 1.5, 1.15 and 2 times C++'s time, in that order;
+    // against each C++ variant, its ratios and whether every aim is met.
+    for (const auto& v : kCxxVariants) {
+        std::string cxx = v.first;
+        state.counters[cxx + "_ms"] = best[cxx];
+        bool met = true;
+        for (const Mode& m : kModes) {
+            double ratio = best[m.name] / best[cxx];
+            state.counters[std::string(m.name) + "/" + cxx] = ratio;
+            met = met && ratio <= m.aim;
+        }
+        state.counters["aims_met_" + cxx] = met;
     }
-    // The aims: at most 1.5, 1.15 and 2 times C++'s time, in that order.
-    state.counters["aims_met"] = met;
+    for (const Mode& m : kModes)
+        state.counters[std::string(m.name) + "_ms"] = best[m.name];
     fs::remove_all(root);
 }
 
@@ -347,9 +351,9 @@ void BM_DispatchPolymorphic(benchmark::State& state) { run_program(state, polymo
 void BM_DispatchFib(benchmark::State& state) { run_program(state, fib()); }
 void BM_DispatchDoubles(benchmark::State& state) { run_program(state, doubles()); }
 
-BENCHMARK(BM_DispatchPolymorphic)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DispatchFib)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DispatchDoubles)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DispatchPolymorphic)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DispatchFib)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DispatchDoubles)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 #endif
