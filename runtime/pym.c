@@ -9,10 +9,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* Answers 0 in every return register; what a message to null answers
-   (pym_x86_64.S).  */
-void pym_nil_method (void);
-
 /* The static definition file's thread-local data area.  Weak, so that a
    program without one links and learns of it only when it asks.  */
 extern char *pym_start_thread_data __attribute__ ((weak));
@@ -35,28 +31,18 @@ pym_fatal (const char *format, ...)
   exit (1);
 }
 
-/* Method lookup.  */
+/* Method lookup: the external definitions of the header's inline ones.  */
+extern int_imp pym_lookup (struct pym_instance *, struct pymd_selector *);
+extern int_imp pym_lookup_super (struct pym_class *, struct pymd_selector *);
 
-static inline int_imp
-table_lookup (struct pym_method_dispatch_table *mdt, struct pymd_selector *sel)
-{
-  struct pym_method_dispatch_bucket *bucket = mdt->b[sel->sel_id / PYM_BUCKET_SIZE];
-  return (int_imp) (void (*) (void)) bucket->m[sel->sel_id % PYM_BUCKET_SIZE];
-}
-
-int_imp
-pym_lookup (struct pym_instance *receiver, struct pymd_selector *sel)
-{
-  if (!receiver)
-    return (int_imp) pym_nil_method;
-  return table_lookup (receiver->isa->mdt, sel);
-}
-
-int_imp
-pym_lookup_super (struct pym_class *super, struct pymd_selector *sel)
-{
-  return table_lookup (super->mdt, sel);
-}
+/* pym_send (pym_x86_64.S) indexes the dispatch tables as pym_lookup does,
+   with these offsets and this bucket size.  */
+_Static_assert (offsetof (struct pym_instance, isa) == 0, "isa");
+_Static_assert (offsetof (struct pym_class, mdt) == 16, "mdt");
+_Static_assert (offsetof (struct pym_method_dispatch_table, b) == 8, "b");
+_Static_assert (offsetof (struct pym_method_dispatch_bucket, m) == 0, "m");
+_Static_assert (offsetof (struct pymd_selector, sel_id) == 0, "sel_id");
+_Static_assert (sizeof (unsigned int) == 4 && PYM_BUCKET_SIZE == 16, "bucket");
 
 /* The method of every empty dispatch slot.  Every method function takes the
    receiver and the selector first, and every form of dispatch passes them

@@ -1,53 +1,34 @@
-/* The two functions of the run-time that C cannot write (x86-64, System V
+/* The functions of the run-time that C cannot write (x86-64, System V
    calling convention).  */
 
 	.text
 
-/* pym_send (receiver, selector, ...): looks the method up from its first
-   two arguments and jumps to it with every argument register and the stack
-   as the caller left them, so the method returns straight to the caller.
-   %al is set to 8, the bound on vector registers that a variadic method
-   (one with a dynamic argument) reads, since calls cast to a fixed
-   argument list do not set it.  */
+/* pym_send (receiver, selector, ...): finds the method as pym_lookup does
+   and jumps to it with every argument register and the stack as the caller
+   left them, so that the method returns straight to the caller.  The
+   look-up uses only %rax, %r10 and %r11, which carry no arguments, and
+   calls nothing, so nothing is saved.  The offsets are those of kal/pym.h
+   (pym.c checks them): the class pointer at 0 in the instance, the
+   dispatch table at 16 in the class, the buckets at 8 in the table, the
+   selector number at 0 in the selector; 16 slots a bucket.  %al is set to
+   8, the bound on vector registers that a variadic method (one with a
+   dynamic argument) reads, since calls cast to a fixed argument list do
+   not set it.  */
 	.globl	pym_send
 	.type	pym_send, @function
 pym_send:
 	.cfi_startproc
 	endbr64
-	subq	$184, %rsp
-	.cfi_adjust_cfa_offset 184
-	movq	%rdi, 0(%rsp)
-	movq	%rsi, 8(%rsp)
-	movq	%rdx, 16(%rsp)
-	movq	%rcx, 24(%rsp)
-	movq	%r8, 32(%rsp)
-	movq	%r9, 40(%rsp)
-	movaps	%xmm0, 48(%rsp)
-	movaps	%xmm1, 64(%rsp)
-	movaps	%xmm2, 80(%rsp)
-	movaps	%xmm3, 96(%rsp)
-	movaps	%xmm4, 112(%rsp)
-	movaps	%xmm5, 128(%rsp)
-	movaps	%xmm6, 144(%rsp)
-	movaps	%xmm7, 160(%rsp)
-	call	pym_lookup@PLT
-	movq	%rax, %r11
-	movq	0(%rsp), %rdi
-	movq	8(%rsp), %rsi
-	movq	16(%rsp), %rdx
-	movq	24(%rsp), %rcx
-	movq	32(%rsp), %r8
-	movq	40(%rsp), %r9
-	movaps	48(%rsp), %xmm0
-	movaps	64(%rsp), %xmm1
-	movaps	80(%rsp), %xmm2
-	movaps	96(%rsp), %xmm3
-	movaps	112(%rsp), %xmm4
-	movaps	128(%rsp), %xmm5
-	movaps	144(%rsp), %xmm6
-	movaps	160(%rsp), %xmm7
-	addq	$184, %rsp
-	.cfi_adjust_cfa_offset -184
+	testq	%rdi, %rdi
+	je	.Lnil
+	movq	(%rdi), %rax
+	movl	(%rsi), %r10d
+	movq	16(%rax), %rax
+	movl	%r10d, %r11d
+	shrl	$4, %r10d
+	andl	$15, %r11d
+	movq	8(%rax,%r10,8), %rax
+	movq	(%rax,%r11,8), %r11
 	movl	$8, %eax
 	jmp	*%r11
 	.cfi_endproc
@@ -60,6 +41,7 @@ pym_send:
 pym_nil_method:
 	.cfi_startproc
 	endbr64
+.Lnil:
 	xorl	%eax, %eax
 	xorl	%edx, %edx
 	pxor	%xmm0, %xmm0

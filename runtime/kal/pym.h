@@ -23,7 +23,9 @@ typedef long long kal_long;
 typedef float kal_float;
 typedef double kal_double;
 
-#define PYM_BUCKET_SIZE 16
+/* Method slots a dispatch bucket: unsigned, so that a selector number's
+   bucket and slot are a shift and a mask.  */
+#define PYM_BUCKET_SIZE 16u
 
 /* Type encodings of argument-type descriptors.  */
 #define PYM_TE_VOID 0
@@ -69,13 +71,16 @@ struct pymd_selector_args
 
 struct pymd_selector
 {
-  int sel_id;
+  unsigned int sel_id;
   struct pym_name name;
   struct pymd_selector_args *in, *out;
 };
 
 typedef struct pymd_selector *selector;
-typedef int (*int_imp) ();
+/* A method function, of no one type: calls cast it to the method's own.
+   void (*) (void) is the type that gcc lets cast to any other function
+   type without a warning, even with -Wextra.  */
+typedef void (*int_imp) (void);
 
 struct pymd_selectors
 {
@@ -94,10 +99,11 @@ struct pym_dynamic_selectors
   struct pymd_selector_map *maps[];
 };
 
-/* Dispatch: a table of shared buckets of PYM_BUCKET_SIZE method slots.  */
+/* Dispatch: a table of shared buckets of PYM_BUCKET_SIZE method slots,
+   initialised with methods declared without their arguments.  */
 struct pym_method_dispatch_bucket
 {
-  void (*m[PYM_BUCKET_SIZE]) ();
+  void (*m[PYM_BUCKET_SIZE]) (void);
   int refs;
 };
 
@@ -313,9 +319,46 @@ struct pym_unwind
 };
 
 /* Functions of the run-time that generated code calls.  */
-int_imp pym_lookup (struct pym_instance *, struct pymd_selector *);
-int_imp pym_lookup_super (struct pym_class *, struct pymd_selector *);
-void pym_send ();
+
+/* The method of the selector SEL in the dispatch table MDT.  */
+#define PYM_TABLE_METHOD(mdt, sel)                                                                 \
+  ((mdt)->b[(sel)->sel_id / PYM_BUCKET_SIZE]->m[(sel)->sel_id % PYM_BUCKET_SIZE])
+
+/* Answers 0 in every return register: the method of a null receiver.  */
+void pym_nil_method (void);
+
+/* The look-ups are defined here so that compilers can inline them; the
+   library holds their external definitions, for the calls not inlined.  */
+#ifdef __GNUC_GNU_INLINE__
+#define PYM_INLINE extern inline
+#else
+#define PYM_INLINE inline
+#endif
+
+/* The method of RECEIVER for SEL, or pym_nil_method for a null receiver.  */
+PYM_INLINE int_imp
+pym_lookup (struct pym_instance *receiver, struct pymd_selector *sel)
+{
+  if (__builtin_expect (!receiver, 0))
+    return pym_nil_method;
+  return PYM_TABLE_METHOD (receiver->isa->mdt, sel);
+}
+
+/* The method of the class SUPER for SEL.  */
+PYM_INLINE int_imp
+pym_lookup_super (struct pym_class *super, struct pymd_selector *sel)
+{
+  return PYM_TABLE_METHOD (super->mdt, sel);
+}
+
+/* The send function, which C cannot type: every call casts it to the type
+   of the method it reaches, and it jumps to the method that pym_lookup
+   finds for the call's first two arguments, with every argument as the
+   caller left it.  Declared as bytes of code rather than as a function: a
+   function of any one type draws gcc's warning "function called through a
+   non-compatible type" at the calls cast to the other types.  */
+extern const char pym_send[];
+
 void pym_forward ();
 void pym_register (struct pym_condition *);
 void pym_unwind (struct pym_condition *);

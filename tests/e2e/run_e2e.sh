@@ -15,17 +15,25 @@
 # implementation files, expected.out, and optionally expected.status (else 0)
 # and expected.err (the whole standard error, else not compared); a program
 # whose output depends on its contracts has the same three for its runs
-# without checks, named expected-nochecks.*. A program whose behaviour a
-# variant does not have (the direct dispatch form reads through a null
-# receiver) names that variant on a line of skipped-variants: the run then
-# ends with status 77, which ctest counts as skipped.
+# without checks, named expected-nochecks.*; and optionally cflags, further
+# gcc options for its C, one a line (lines starting with # are comments). A
+# program whose behaviour a variant does not have (the direct dispatch form
+# reads through a null receiver) names that variant on a line of
+# skipped-variants: the run then ends with status 77, which ctest counts as
+# skipped.
+#
+# The C is compiled with -Wall -Werror: the run-time header must declare its
+# functions so that no call that kelc writes, in any lookup mode, draws a
+# warning. The temporaries and handler variables that the C leaves unused
+# are not warned of.
 #
 # Variants: default (lookup through pym_lookup, super lookup; also checks that
 # kelc -dgc 0 writes the same C), direct (-flookup-direct -fsuper-direct),
 # send (-flookup-send -fsuper-direct), readable (-freadable-c), checked
 # (-fcheck-extension-address: every variable's extension found through the
 # run-time's checked lookup; with -fatomic-gc, plain stores), nochecks
-# (-fno-checks), optimized (the default C compiled with gcc -O2), dynamic
+# (-fno-checks), optimized (the C of the default, direct and send variants
+# compiled with gcc -O2), dynamic
 # (the definitions of zv without -static, with -y into kit or, without it,
 # kal, and, after kelc -1, with -1 for each unit, each compiled but not run).
 set -u
@@ -37,7 +45,12 @@ fi
 kelc=$1 zv=$2 runtime=$3 kalrt=$4 base=$5 kit=$6 program=$7 work=$8 variant=$9
 main=$(basename "$program")
 # shellcheck disable=SC2206
-cflags=(-std=gnu17 -fcommon -fno-strict-aliasing -w -I "$runtime" ${10:-})
+cflags=(-std=gnu17 -fcommon -fno-strict-aliasing -Wall -Werror -Wno-unused-variable
+  -Wno-unused-but-set-variable -I "$runtime" ${10:-})
+if [ -f "$program/cflags" ]; then
+  mapfile -t own < <(grep -v '^#' "$program/cflags")
+  cflags+=("${own[@]}")
+fi
 
 fail() {
   echo "e2e $main ($variant): $*" >&2
@@ -194,7 +207,12 @@ case $variant in
   readable) build_units "$root" -freadable-c && run_program "$root" "" ;;
   checked) build_units "$root" -fcheck-extension-address -fatomic-gc && run_program "$root" "" ;;
   nochecks) build_units "$root" -fno-checks && run_program "$root" -nochecks ;;
-  optimized) cflags+=(-O2) && build_units "$root" && run_program "$root" "" ;;
+  optimized)
+    cflags+=(-O2)
+    build_units "$root" && run_program "$root" ""
+    build_units "$work/direct" -flookup-direct -fsuper-direct && run_program "$work/direct" ""
+    build_units "$work/send" -flookup-send -fsuper-direct && run_program "$work/send" ""
+    ;;
   dynamic) build_units "$root" && check_dynamic "$root" ;;
   *) fail "unknown variant" ;;
 esac
