@@ -210,7 +210,10 @@ case $variant in
   optimized)
     cflags+=(-O2)
     build_units "$root" && run_program "$root" ""
-    build_units "$work/direct" -flookup-direct -fsuper-direct && run_program "$work/direct" ""
+    # A program that skips the direct variant skips its -O2 run too.
+    if ! grep -qsx direct "$program/skipped-variants"; then
+      build_units "$work/direct" -flookup-direct -fsuper-direct && run_program "$work/direct" ""
+    fi
     build_units "$work/send" -flookup-send -fsuper-direct && run_program "$work/send" ""
     ;;
   dynamic) build_units "$root" && check_dynamic "$root" ;;
