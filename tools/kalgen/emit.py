@@ -91,9 +91,13 @@ class Emitter:
         if t is CondE:
             return "(%s ? %s : %s)" % (self.expr(e.c), self.expr(e.a), self.expr(e.b))
         if t is PostMod:
-            if e.form == "post":
-                return "(%s%s)" % (e.var.name, "++" if e.op == "+" else "--")
-            return "(%s %s= %s)" % (e.var.name, e.op, self.expr(e.rhs))
+            # The operator as the model may have mended it.
+            if not isinstance(e.inv, Op):
+                return "(%s *= 1.0d)" % e.var.name
+            op = e.inv.op
+            if e.form == "post" and op in "+-" and op == e.op:
+                return "(%s%s)" % (e.var.name, "++" if op == "+" else "--")
+            return "(%s %s= %s)" % (e.var.name, op, self.expr(e.inv.args[1]))
         if t is BlockE:
             return "({ %s%s; })" % ("".join(self.inline(s) for s in e.stmts), self.expr(e.val))
         if t is CatchE:
@@ -131,11 +135,14 @@ class Emitter:
         if t is Assign:
             return "%s = %s" % (s.var.name, self.expr(s.e))
         if t is ModStmt:
-            if s.form == "post":
-                return "%s%s" % (s.var.name, "++" if s.op == "+" else "--")
-            if s.form == "pre":
-                return "%s%s" % ("++" if s.op == "+" else "--", s.var.name)
-            return "%s %s= %s" % (s.var.name, s.op, self.expr(s.rhs))
+            if not isinstance(s.inv, Op):
+                return "%s = %s" % (s.var.name, self.expr(s.inv))
+            op = s.inv.op
+            if s.form == "post" and op == s.op:
+                return "%s%s" % (s.var.name, "++" if op == "+" else "--")
+            if s.form == "pre" and op == s.op:
+                return "%s%s" % ("++" if op == "+" else "--", s.var.name)
+            return "%s %s= %s" % (s.var.name, op, self.expr(s.inv.args[1]))
         raise AssertionError(s)
 
     def stmt(self, s, ind):

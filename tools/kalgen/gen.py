@@ -20,6 +20,9 @@ class Options:
         self.methods = 3  # per class and side, at most
         self.stmts = 5  # per block, at most
         self.depth = 3  # nesting of blocks
+        # The core alone: no condition blocks, throws or signals, no blocks
+        # inside expressions, no tag arguments.
+        self.core = False
 
 
 class Program:
@@ -68,6 +71,8 @@ def make_helpers(prog, main):
     helper("ck", ["ck", "v"], [INT, LONG], BOOL,
            lambda mc, a: (mc.mix(a[0]), mc.mix(a[1]), 1)[2],
            "kg_mix ((unsigned long long) (long long) x0); kg_mix ((unsigned long long) x1);")
+    helper("done", ["done"], [], VOID, lambda mc, a: None,
+           'printf ("checksum %016llx\\n", kg_sum);')
     prog.helpers = h
 
 
@@ -244,7 +249,7 @@ class Gen:
             p = params[-1]
             m.defaults[-1] = self.literal(p.t)
         # Some methods take a tag and may throw to it.
-        if throws and n and not isinstance(ret, tuple) and self.chance(0.3):
+        if throws and not self.o.core and n and not isinstance(ret, tuple) and self.chance(0.3):
             m.throw_type = self.r.choice([INT, LONG, VOID])
             tag = Var(self.fresh("tg"), OBJECT, "arg")
             m.params.append(tag)
@@ -392,6 +397,7 @@ class Gen:
                 continue
             stmts += self.use_call(ctx, call, m, tag)
         stmts += self.stmts(ctx, self.r.randint(3, 8))
+        stmts.append(ExprS(Call(("class", self.prog.main), ["done"], [])))
         stmts.append(Return(Lit(INT, 0)))
         mm.body = stmts
 
@@ -455,7 +461,9 @@ class Gen:
         deep = ctx.depth >= self.o.depth
         choices = [("decl", 4), ("assign", 3), ("mod", 2), ("mix", 3), ("trace", 1), ("call", 3)]
         if not deep:
-            choices += [("if", 3), ("block", 1), ("catch", 2), ("unwind", 1.5), ("bind", 1.2)]
+            choices += [("if", 3), ("block", 1)]
+            if not self.o.core:
+                choices += [("catch", 2), ("unwind", 1.5), ("bind", 1.2)]
             if ctx.loops:
                 choices += [("while", 1.5), ("do", 1), ("for", 2)]
         if ctx.in_loop and ctx.jumps:
@@ -466,7 +474,7 @@ class Gen:
                 choices += [("setret", 0.4)]
         if ctx.tags:
             choices += [("throw", 1.2)]
-        choices += [("raise", 0.8), ("tuple", 0.7)]
+        choices += [("tuple", 0.7)] + ([("raise", 0.8)] if not self.o.core else [])
         total = sum(w for _, w in choices)
         x = r.random() * total
         for kind, w in choices:
@@ -476,7 +484,7 @@ class Gen:
         return getattr(self, "s_" + kind)(ctx)
 
     def s_decl(self, ctx):
-        if self.chance(0.15) and ctx.depth < self.o.depth:
+        if self.chance(0.15) and ctx.depth < self.o.depth and not self.o.core:
             # A local holding a catch's value.
             t = self.pick([INT, LONG])
             v = Var(self.fresh("v"), t, "local")
@@ -836,7 +844,7 @@ class Gen:
                     return PostMod(v, self.pick(["+", "-"]), Lit(INT, 1), "post")
                 op, rhs = self.compound_op(ctx, t)
                 return PostMod(v, op, rhs, "comp")
-        if x < 0.84 and ctx.depth < self.o.depth:
+        if x < 0.84 and ctx.depth < self.o.depth and not self.o.core:
             c = self.inner(ctx)
             stmts = self.stmts(c, self.r.randint(1, 2))
             return BlockE(stmts, self.expr(c, t, depth - 1))

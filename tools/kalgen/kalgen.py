@@ -135,6 +135,7 @@ class Chain:
 def options(args):
     o = genmod.Options()
     o.loops_in_conditions = args.loops_in_conditions
+    o.core = args.core
     return o
 
 
@@ -161,6 +162,7 @@ def main():
     ap.add_argument("--variants", default=",".join(VARIANTS))
     ap.add_argument("--loops-in-conditions", action="store_true")
     ap.add_argument("--jobs", type=int, default=1)
+    ap.add_argument("--core", action="store_true")
     ap.add_argument("--pending", default=None)
     args = ap.parse_args()
     opts = options(args)
