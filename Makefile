@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 
-.PHONY: all setup configure build demo demo-units check check-san bench fuzz fuzz-ci clean
+.PHONY: all setup configure build demo demo-units check check-san bench fuzz fuzz-ci stress clean
 
 all: build
 
@@ -54,6 +54,12 @@ fuzz: setup
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	FUZZ_TIME=$(FUZZ_TIME) scripts/fuzz.sh $(FUZZ_BUILD)
+
+# Generated programs with the output a model computes: SEEDS of them from a
+# random start, in every variant; the failing ones stay under kalgen-work.
+SEEDS ?= 20
+stress: build
+	python3 tools/kalgen/kalgen.py stress $(SEEDS) --core --build $(BUILD) --src . --work $(BUILD)/kalgen-stress
 
 # The short run CI makes.
 fuzz-ci:

@@ -670,8 +670,15 @@ local_var_decl_list
 local_var_decl
     : IDENTIFIER
         { $$ = declare_local_variable(str($1), type(ctx->local_type), nullptr); }
-    | IDENTIFIER '=' expr
-        { $$ = declare_local_variable(str($1), type(ctx->local_type), node($3)); }
+    | IDENTIFIER '='
+        { $$ = ctx->local_type; }
+      expr
+        {
+          /* A declaration inside the value (in a block) sets the type of its
+             own declarators: this one and those after it keep theirs.  */
+          ctx->local_type = $3;
+          $$ = declare_local_variable(str($1), type($3), node($4));
+        }
     ;
 
 /* if (C) S [else S], do S while (C);, while (C) S, for (I; C; S) S */
