@@ -113,6 +113,11 @@ def write(prog, expected, root):
             f.write(text)
     with open(os.path.join(d, "expected.out"), "w") as f:
         f.write(expected)
+    # Random operands draw gcc's warnings on the program's own expressions
+    # (self-comparisons, values set only under a contract switch): shown,
+    # not fatal.
+    with open(os.path.join(d, "cflags"), "w") as f:
+        f.write("-Wno-error\n")
     return d
 
 
