@@ -203,7 +203,14 @@ KLCTop* cast_if_needed(KLCTop* expr, KLCType* type) {
     KLCMeta* context = klc_meta(current_meta);
     KLCType* from = expr->type()->actualSelf(context);
     KLCType* to = type->actualSelf(context);
-    if (from == to || !from->asMeta() || !to->asMeta()) return expr;
+    if (!from->asMeta() || !to->asMeta()) return expr;
+    // The C type of the target is that of the class it names, not of its
+    // poser: a poser's instance stored where the posed class is declared is
+    // the same class to the language but another C type.
+    KLCType* from_c = expr->type()->actualSelfNonPosing(context);
+    KLCType* to_c = type->actualSelfNonPosing(context);
+    if (from == to && from_c == to_c) return expr;
+    if (to_c->asMeta()) to = to_c;
     KLCCast* cast = KLCCast::castWithExpr(expr, to);
     cast->setType(to);
     return cast;

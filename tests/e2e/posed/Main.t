@@ -19,6 +19,11 @@ implementation class Main
     [plain advance];
     int p = [plain current];
     <c>printf ("plain: %d\n", p);</c>
+    /* A sub's instance held where the posed class is declared.  */
+    Counter held = [SubCounter new];
+    [held advance];
+    int h = [held current];
+    <c>printf ("held: %d\n", h);</c>
     [Out line [SubCounter title]];
     return 0;
   }
