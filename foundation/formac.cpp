@@ -119,6 +119,135 @@ struct Formatter {
 
 } // namespace
 
+// Printing recurses into the elements of lists, vectors and tables: a
+// structure nested so deep that printing it reaches the stack's floor is an
+// error, not a crash. Shallow printing near the floor (the messages of other
+// errors) goes on; so does what this error prints on its way. The message
+// names no object, since printing one is what failed. Every print of an
+// object, print_object's or formac's own of a string, is counted.
+static int print_depth = 0;
+static bool print_too_deep = false;
+
+namespace {
+struct PrintNesting {
+    PrintNesting() {
+        if (!zsl_c_stack_low()) {
+            print_too_deep = false;
+        } else if (print_depth > 64 && !print_too_deep) {
+            print_too_deep = true;
+            ZSObject::classInfo.error("object nested too deeply to print");
+        }
+        ++print_depth;
+    }
+    ~PrintNesting() { --print_depth; }
+    PrintNesting(const PrintNesting&) = delete;
+    PrintNesting& operator=(const PrintNesting&) = delete;
+};
+} // namespace
+
+// The bytes of an object whose plain printed form is its bytes as they are:
+// a string of exactly ZSString, ZSMutableString or ZSConstantString. False
+// for any other object, whose print method decides.
+static bool plain_string_bytes(ZSObject* o, const char** bytes, int* n) {
+    if (!o) return false;
+    const ZSClass* cls = o->zsClass();
+    if (cls == &ZSString::classInfo || cls == &ZSMutableString::classInfo) {
+        ZSString* s = static_cast<ZSString*>(o);
+        *bytes = s->c_string;
+        *n = s->len;
+        return true;
+    }
+    if (cls == &ZSConstantString::classInfo) {
+        ZSConstantString* s = static_cast<ZSConstantString*>(o);
+        *bytes = s->c_string;
+        *n = s->len;
+        return true;
+    }
+    return false;
+}
+
+// The number of digits (and sign) write_digits writes for the value.
+template <class T> static int digit_count(T value, int base) {
+    int n = 0;
+    if constexpr (std::is_signed_v<T>) n = value < 0 && base == 10;
+    do {
+        n++;
+        value /= T(base);
+    } while (value != 0);
+    return n;
+}
+
+// The length of the output of a format made only of the common directives
+// (%% %@ of a plain string, %s, %c, d u o x X with a size letter at most, no
+// flag, width nor precision), whose arguments are all of the kinds the
+// directives take; -1 for any other format, which the general loop writes
+// (and reports).
+static long simple_output_length(const char* fmt, size_t len, ZSFmtArgs args) {
+    long total = 0;
+    size_t next = 0;
+    size_t i = 0;
+    while (i < len) {
+        if (fmt[i] != '%') {
+            const void* pc = memchr(fmt + i, '%', len - i);
+            size_t j = pc ? size_t(static_cast<const char*>(pc) - fmt) : len;
+            total += long(j - i);
+            i = j;
+            continue;
+        }
+        if (++i >= len) return -1;
+        char size = 0;
+        if (fmt[i] == 'l' || fmt[i] == 'q') {
+            size = fmt[i];
+            if (++i >= len) return -1;
+        }
+        char c = fmt[i++];
+        if (c == '%') {
+            if (size) return -1;
+            total += 1;
+            continue;
+        }
+        if (next >= args.size()) return -1;
+        const ZSFmtArg& a = args[next++];
+        switch (c) {
+        case '@': {
+            const char* bytes;
+            int n;
+            if (size || a.kind != ZSFmtArg::Object || !plain_string_bytes(a.o, &bytes, &n))
+                return -1;
+            total += n;
+            break;
+        }
+        case 's':
+            if (size || a.kind != ZSFmtArg::CString || !a.s) return -1;
+            total += long(strlen(a.s));
+            break;
+        case 'c':
+        case 'd':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X': {
+            if (a.kind != ZSFmtArg::Signed && a.kind != ZSFmtArg::Unsigned) return -1;
+            if (c == 'c') {
+                total += 1;
+                break;
+            }
+            uint64_t v = a.kind == ZSFmtArg::Signed ? uint64_t(a.i) : a.u;
+            int base = c == 'o' ? 8 : (c == 'x' || c == 'X') ? 16 : 10;
+            if (c == 'd')
+                total +=
+                    size ? digit_count(int64_t(v), base) : digit_count(int32_t(uint32_t(v)), base);
+            else
+                total += size ? digit_count(v, base) : digit_count(uint32_t(v), base);
+            break;
+        }
+        default:
+            return -1;
+        }
+    }
+    return total;
+}
+
 static ZSOutputStream* resolve_stream(ZSObject* stream) {
     ZSOutputStream* out = zs_output_stream(stream);
     if (!out) stream->error("does not recognize `writeBytes:fromBuffer:'");
@@ -154,9 +283,16 @@ static void write_double(ZSOutputStream* out, char c, int width, int precision, 
 ZSObject* formac_core(ZSObject* stream, const char* fmt, size_t len, ZSObject* fmtObject,
                       ZSFmtArgs args, ZSVector* argv) {
     ZSLocal<ZSObject> target(stream);
-    if (!stream)
-        target = ZSMutableString::mutableString();
-    else if (zs_t && stream == zs_t)
+    if (!stream) {
+        // A new string of a format of the common directives gets its whole
+        // size at once rather than a growth for each piece; its buffer ends
+        // as it would have (the size of the output and its NUL).
+        long size = argv ? -1 : simple_output_length(fmt, len, args);
+        if (size > 0 && size < 0x7fffffff)
+            target = ZSMutableString::mutableStringWithCapacity(int(size + 1));
+        else
+            target = ZSMutableString::mutableString();
+    } else if (zs_t && stream == zs_t)
         target = zs_standard_out;
     ZSOutputStream* out = resolve_stream(target);
     ZSLocal<ZSObject> fmtKeep(fmtObject);
@@ -206,6 +342,14 @@ ZSObject* formac_core(ZSObject* stream, const char* fmt, size_t len, ZSObject* f
         case '#':
         case '@': {
             ZSObject* obj = f.nextObject(c);
+            const char* bytes;
+            int n;
+            if (c == '@' && plain_string_bytes(obj, &bytes, &n)) {
+                // What the string's print writes, without its two calls.
+                PrintNesting nesting;
+                out->writeBytes(n, bytes);
+                break;
+            }
             print_object(obj, target, c == '#');
             break;
         }
@@ -315,23 +459,7 @@ ZSObject* vformac(ZSObject* stream, ZSObject* fmt, ZSFmtArgs args) {
 // ---------------------------------------------------------------------------
 
 void print_object(ZSObject* obj, ZSObject* stream, bool quoted) {
-    // Printing recurses into the elements of lists, vectors and tables: a
-    // structure nested so deep that printing it reaches the stack's floor is
-    // an error, not a crash. Shallow printing near the floor (the messages of
-    // other errors) goes on; so does what this error prints on its way. The
-    // message names no object, since printing one is what failed.
-    static int depth = 0;
-    static bool too_deep = false;
-    if (!zsl_c_stack_low()) {
-        too_deep = false;
-    } else if (depth > 64 && !too_deep) {
-        too_deep = true;
-        ZSObject::classInfo.error("object nested too deeply to print");
-    }
-    struct Nesting {
-        Nesting() { ++depth; }
-        ~Nesting() { --depth; }
-    } nesting;
+    PrintNesting nesting;
     if (obj)
         obj->print(stream, quoted);
     else
