@@ -381,3 +381,68 @@ TEST(FormacDeath, DeeplyNestedObjectsAreAnError) {
         },
         testing::ExitedWithCode(1), "object nested too deeply to print");
 }
+
+// A new string is written by a shorter way when the format has only the
+// common directives; it must give what writing into an existing string gives,
+// byte for byte and with the same buffer (the exact size, no more), and so
+// must every format that leaves that way.
+TEST(Formac, NewStringsMatchWritingIntoAString) {
+    ZSMutableString* empty = ZSMutableString::mutableString();
+    ZSMutableString* grown = ZSMutableString::stringWithCString("grown");
+    ZSString* s = ZSString::stringWithCString("abc");
+    ZSNumber* n = ZSNumber::numberWithInt(12);
+    struct Case {
+        const char* fmt;
+        std::vector<ZSFmtArg> args;
+        std::string want;
+    } cases[] = {
+        // The common directives.
+        {"%@", {s}, "abc"},
+        {"%@/%@.j", {s, grown}, "abc/grown.j"},
+        {"%@", {"lit"_zs}, "lit"},
+        {"[%@]", {empty}, "[]"},
+        {"%@", {empty}, ""},
+        {"%s%@", {"x_", s}, "x_abc"},
+        {"%s", {""}, ""},
+        {"_%d_", {0}, "_0_"},
+        {"%d %d %d", {INT_MIN, INT_MAX, -1}, "-2147483648 2147483647 -1"},
+        {"%d", {0x100000007LL}, "7"},
+        {"%ld|%qd", {LONG_MIN, LLONG_MIN}, "-9223372036854775808|-9223372036854775808"},
+        {"%u %x %X %o", {-1, -1, 0xabcdef, 8}, "4294967295 ffffffff ABCDEF 10"},
+        {"%qu %qx", {ULLONG_MAX, ULLONG_MAX}, "18446744073709551615 ffffffffffffffff"},
+        {"%c_%@", {'m', s}, "m_abc"},
+        {"%c", {0x141}, "A"},
+        {"100%%", {}, "100%"},
+        {"a\\nb%d", {1}, "a\\nb1"},
+        {"", {}, ""},
+        // Formats the general loop writes: flags, widths and precisions,
+        // quoted or non-string objects, null arguments, other conversions.
+        {"%5d|%-3d|%.2d", {1, 2, 3}, "1|2|3"},
+        {"%10s", {"hi"}, "hi"},
+        {"%l%", {}, "%"},
+        {"%#", {s}, "\"abc\""},
+        {"%@-%@", {n, s}, "12-abc"},
+        {"%@", {nullptr}, "nil"},
+        {"%s", {static_cast<const char*>(nullptr)}, "(null)"},
+        {"%s", {nullptr}, "(null)"},
+        {"%p", {static_cast<void*>(nullptr)}, "0000000000000000"},
+        {"%.1f%s", {2.25, "!"}, "2.2!"},
+    };
+    for (const Case& c : cases) {
+        ZSFmtArgs args(c.args.data(), c.args.size());
+        ZSObject* fresh = vformac(nullptr, c.fmt, args);
+        ZSMutableString* into = ZSMutableString::mutableString();
+        EXPECT_EQ(vformac(into, c.fmt, args), into);
+        EXPECT_EQ(text_of(fresh), c.want) << c.fmt;
+        EXPECT_EQ(text_of(into), c.want) << c.fmt;
+        ZSMutableString* m = zs_cast<ZSMutableString>(fresh);
+        ASSERT_NE(m, nullptr) << c.fmt;
+        EXPECT_EQ(m->cap, into->cap) << c.fmt;
+        EXPECT_EQ(m->c_string == nullptr, into->c_string == nullptr) << c.fmt;
+    }
+    // A string printed plainly is one write of its bytes, as its print makes.
+    recorded.clear();
+    formac(ZSObject::gcAlloc<ZSRecordingStream>(), "<%@%@>", s, empty);
+    std::vector<std::string> want = {"<", "abc", "", ">"};
+    EXPECT_EQ(recorded, want);
+}
