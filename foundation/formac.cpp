@@ -24,23 +24,26 @@ static const char lower_digits[] = "fedcba9876543210123456789abcdef";
 
 enum { DIGIT_BUFFER = 30 };
 
-template <class T>
-static void write_digits(ZSOutputStream* out, T value, int base, const char* table) {
+// The digits of the value, and its sign in base 10, ending at end; answers
+// where they start.
+template <class T> static char* format_digits(T value, int base, const char* table, char* end) {
     const char* digits = table + 15;
-    char buf[DIGIT_BUFFER];
-    int pos = DIGIT_BUFFER;
+    char* p = end;
     bool negative = false;
     if constexpr (std::is_signed_v<T>) negative = value < 0;
     do {
-        if (pos == 0) abort();
-        buf[--pos] = digits[int(value % T(base))];
+        *--p = digits[int(value % T(base))];
         value /= T(base);
     } while (value != 0);
-    if (negative && base == 10) {
-        if (pos == 0) abort();
-        buf[--pos] = '-';
-    }
-    out->writeBytes(DIGIT_BUFFER - pos, buf + pos);
+    if (negative && base == 10) *--p = '-';
+    return p;
+}
+
+template <class T>
+static void write_digits(ZSOutputStream* out, T value, int base, const char* table) {
+    char buf[DIGIT_BUFFER];
+    char* p = format_digits(value, base, table, buf + DIGIT_BUFFER);
+    out->writeBytes(int(buf + DIGIT_BUFFER - p), p);
 }
 
 static void write_int_digits(ZSOutputStream* o, int32_t v, int b, const char* t) {
@@ -166,86 +169,111 @@ static bool plain_string_bytes(ZSObject* o, const char** bytes, int* n) {
     return false;
 }
 
-// The number of digits (and sign) write_digits writes for the value.
-template <class T> static int digit_count(T value, int base) {
-    int n = 0;
-    if constexpr (std::is_signed_v<T>) n = value < 0 && base == 10;
-    do {
-        n++;
-        value /= T(base);
-    } while (value != 0);
-    return n;
-}
-
-// The length of the output of a format made only of the common directives
-// (%% %@ of a plain string, %s, %c, d u o x X with a size letter at most, no
-// flag, width nor precision), whose arguments are all of the kinds the
-// directives take; -1 for any other format, which the general loop writes
-// (and reports).
-static long simple_output_length(const char* fmt, size_t len, ZSFmtArgs args) {
+// The common formats into a mutable string: literal text, %%, %@ of a plain
+// string, %s, %c and d u o x X with a size letter at most (no flag, width
+// nor precision), every argument of the kind its directive takes. The pieces
+// are gathered first, then the string grows once by their whole length and
+// they are copied in: the string ends as the general loop leaves it, its
+// buffer the exact size of its bytes and their NUL. False, with nothing
+// written, for any other format, which the general loop writes (and
+// reports), and when a piece lies in the string's own buffer, which would
+// move as it grows.
+static bool format_simply(ZSMutableString* m, const char* fmt, size_t len, ZSFmtArgs args) {
+    auto own = [m](const char* p) {
+        return m->c_string && uintptr_t(p) - uintptr_t(m->c_string) < uintptr_t(m->cap);
+    };
+    if (own(fmt)) return false;
+    enum { MAX_PIECES = 16 };
+    struct Piece {
+        const char* bytes;
+        int n;
+    } pieces[MAX_PIECES];
+    char numbers[MAX_PIECES][DIGIT_BUFFER];
+    int count = 0;
     long total = 0;
     size_t next = 0;
     size_t i = 0;
     while (i < len) {
+        if (count == MAX_PIECES) return false;
+        Piece& piece = pieces[count];
         if (fmt[i] != '%') {
             const void* pc = memchr(fmt + i, '%', len - i);
             size_t j = pc ? size_t(static_cast<const char*>(pc) - fmt) : len;
-            total += long(j - i);
+            piece = {fmt + i, int(j - i)};
             i = j;
-            continue;
-        }
-        if (++i >= len) return -1;
-        char size = 0;
-        if (fmt[i] == 'l' || fmt[i] == 'q') {
-            size = fmt[i];
-            if (++i >= len) return -1;
-        }
-        char c = fmt[i++];
-        if (c == '%') {
-            if (size) return -1;
-            total += 1;
-            continue;
-        }
-        if (next >= args.size()) return -1;
-        const ZSFmtArg& a = args[next++];
-        switch (c) {
-        case '@': {
-            const char* bytes;
-            int n;
-            if (size || a.kind != ZSFmtArg::Object || !plain_string_bytes(a.o, &bytes, &n))
-                return -1;
-            total += n;
-            break;
-        }
-        case 's':
-            if (size || a.kind != ZSFmtArg::CString || !a.s) return -1;
-            total += long(strlen(a.s));
-            break;
-        case 'c':
-        case 'd':
-        case 'u':
-        case 'o':
-        case 'x':
-        case 'X': {
-            if (a.kind != ZSFmtArg::Signed && a.kind != ZSFmtArg::Unsigned) return -1;
-            if (c == 'c') {
-                total += 1;
-                break;
+        } else {
+            if (++i >= len) return false;
+            char size = 0;
+            if (fmt[i] == 'l' || fmt[i] == 'q') {
+                size = fmt[i];
+                if (++i >= len) return false;
             }
-            uint64_t v = a.kind == ZSFmtArg::Signed ? uint64_t(a.i) : a.u;
-            int base = c == 'o' ? 8 : (c == 'x' || c == 'X') ? 16 : 10;
-            if (c == 'd')
-                total +=
-                    size ? digit_count(int64_t(v), base) : digit_count(int32_t(uint32_t(v)), base);
-            else
-                total += size ? digit_count(v, base) : digit_count(uint32_t(v), base);
-            break;
+            char c = fmt[i++];
+            if (c == '%') {
+                if (size) return false;
+                piece = {"%", 1};
+            } else {
+                if (next >= args.size()) return false;
+                const ZSFmtArg& a = args[next++];
+                switch (c) {
+                case '@':
+                    if (size || a.kind != ZSFmtArg::Object ||
+                        !plain_string_bytes(a.o, &piece.bytes, &piece.n) || own(piece.bytes))
+                        return false;
+                    break;
+                case 's':
+                    if (size || a.kind != ZSFmtArg::CString || !a.s || own(a.s)) return false;
+                    piece = {a.s, int(strlen(a.s))};
+                    break;
+                case 'c':
+                case 'd':
+                case 'u':
+                case 'o':
+                case 'x':
+                case 'X': {
+                    if (a.kind != ZSFmtArg::Signed && a.kind != ZSFmtArg::Unsigned) return false;
+                    uint64_t v = a.kind == ZSFmtArg::Signed ? uint64_t(a.i) : a.u;
+                    char* end = numbers[count] + DIGIT_BUFFER;
+                    char* p;
+                    if (c == 'c') {
+                        p = end - 1;
+                        *p = char(uint8_t(v));
+                    } else {
+                        int base = c == 'o' ? 8 : (c == 'x' || c == 'X') ? 16 : 10;
+                        const char* table = c == 'X' ? upper_digits : lower_digits;
+                        if (c == 'd')
+                            p = size ? format_digits(int64_t(v), base, table, end)
+                                     : format_digits(int32_t(uint32_t(v)), base, table, end);
+                        else
+                            p = size ? format_digits(v, base, table, end)
+                                     : format_digits(uint32_t(v), base, table, end);
+                    }
+                    piece = {p, int(end - p)};
+                    break;
+                }
+                default:
+                    return false;
+                }
+            }
         }
-        default:
-            return -1;
-        }
+        total += piece.n;
+        count++;
+        if (total >= 0x7fffffff - long(m->len)) return false;
     }
-    return total;
+    if (total == 0) {
+        // Empty pieces still give the string its NUL, as their writes do.
+        if (count) m->appendCString("", 0);
+        return true;
+    }
+    m->initWithCapacity(int(total + 1));
+    char* dst = m->c_string + m->len;
+    for (int k = 0; k < count; k++) {
+        if (pieces[k].n) memcpy(dst, pieces[k].bytes, size_t(pieces[k].n));
+        dst += pieces[k].n;
+    }
+    m->len += int(total);
+    m->c_string[m->len] = 0;
+    return true;
 }
 
 static ZSOutputStream* resolve_stream(ZSObject* stream) {
@@ -283,20 +311,16 @@ static void write_double(ZSOutputStream* out, char c, int width, int precision, 
 ZSObject* formac_core(ZSObject* stream, const char* fmt, size_t len, ZSObject* fmtObject,
                       ZSFmtArgs args, ZSVector* argv) {
     ZSLocal<ZSObject> target(stream);
-    if (!stream) {
-        // A new string of a format of the common directives gets its whole
-        // size at once rather than a growth for each piece; its buffer ends
-        // as it would have (the size of the output and its NUL).
-        long size = argv ? -1 : simple_output_length(fmt, len, args);
-        if (size > 0 && size < 0x7fffffff)
-            target = ZSMutableString::mutableStringWithCapacity(int(size + 1));
-        else
-            target = ZSMutableString::mutableString();
-    } else if (zs_t && stream == zs_t)
+    if (!stream)
+        target = ZSMutableString::mutableString();
+    else if (zs_t && stream == zs_t)
         target = zs_standard_out;
     ZSOutputStream* out = resolve_stream(target);
     ZSLocal<ZSObject> fmtKeep(fmtObject);
     ZSLocal<ZSVector> argvKeep(argv);
+    if (!argv && target->zsClass() == &ZSMutableString::classInfo &&
+        format_simply(static_cast<ZSMutableString*>(target.get()), fmt, len, args))
+        return target;
     Formatter f{fmt, len, fmtObject, args, argv};
 
     size_t i = 0;
