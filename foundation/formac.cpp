@@ -134,11 +134,14 @@ static bool print_too_deep = false;
 namespace {
 struct PrintNesting {
     PrintNesting() {
-        if (!zsl_c_stack_low()) {
-            print_too_deep = false;
-        } else if (print_depth > 64 && !print_too_deep) {
-            print_too_deep = true;
-            ZSObject::classInfo.error("object nested too deeply to print");
+        // Shallow and not past the error, the stack's floor changes nothing.
+        if (print_depth > 64 || print_too_deep) {
+            if (!zsl_c_stack_low()) {
+                print_too_deep = false;
+            } else if (print_depth > 64 && !print_too_deep) {
+                print_too_deep = true;
+                ZSObject::classInfo.error("object nested too deeply to print");
+            }
         }
         ++print_depth;
     }
