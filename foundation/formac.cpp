@@ -179,9 +179,11 @@ static bool plain_string_bytes(ZSObject* o, const char** bytes, int* n) {
 // they are copied in: the string ends as the general loop leaves it, its
 // buffer the exact size of its bytes and their NUL. False, with nothing
 // written, for any other format, which the general loop writes (and
-// reports), and when a piece lies in the string's own buffer, which would
-// move as it grows.
+// reports), when a piece lies in the string's own buffer, which would move
+// as it grows, and when printing is nested deep enough for the floor of the
+// stack to matter (the general loop checks it string by string).
 static bool format_simply(ZSMutableString* m, const char* fmt, size_t len, ZSFmtArgs args) {
+    if (print_depth > 64 || print_too_deep) return false;
     auto own = [m](const char* p) {
         return m->c_string && uintptr_t(p) - uintptr_t(m->c_string) < uintptr_t(m->cap);
     };
