@@ -44,11 +44,7 @@ ZSClass* ZSClass::named(const char* name) {
     return nullptr;
 }
 
-bool ZSClass::isSubclassOf(const ZSClass* other) const {
-    for (const ZSClass* c = this; c; c = c->super)
-        if (c == other) return true;
-    return false;
-}
+void* zs_no_protocol(ZSObject*, int) noexcept { return nullptr; }
 
 // ---------------------------------------------------------------------------
 // Collector operations of every object.

@@ -14,6 +14,11 @@ class ZSObject;
 class ZSClass;
 class ZSVector;
 class ZSEnumerator;
+class ZSStream;
+class ZSInputStream;
+class ZSOutputStream;
+class ZSSeekableStream;
+class ZSStringProtocol;
 
 // Colours of the tri-colour marking. A free slot keeps colour white and has
 // the class ZSNonObject ("pink" in the statistics).
@@ -25,9 +30,25 @@ enum : int8_t { ZS_GRAY = 0, ZS_WHITE = 1, ZS_BLACK = 2 };
 
 template <class T> ZSObject* zs_construct(void* slot) noexcept;
 
+// The protocols (interface classes beside ZSObject) an object may adopt. Each
+// descriptor answers for its class which of them it adopts and where the
+// protocol's part of an instance is, without a run-time type search.
+enum ZSProtocol : int {
+    ZS_PROTOCOL_STREAM,
+    ZS_PROTOCOL_INPUT_STREAM,
+    ZS_PROTOCOL_OUTPUT_STREAM,
+    ZS_PROTOCOL_SEEKABLE_STREAM,
+    ZS_PROTOCOL_STRING
+};
+template <class T> void* zs_adopted_protocol(ZSObject* o, int protocol) noexcept;
+void* zs_no_protocol(ZSObject* o, int protocol) noexcept;
+
+// Every class with instances declares its own descriptor: the protocol
+// answers rely on an object's descriptor being that of its exact class.
 #define ZS_CLASS(T, Base)                                                                          \
 public:                                                                                            \
     using Super = Base;                                                                            \
+    using ZSDescribed = T;                                                                         \
     static ZSClass classInfo;                                                                      \
     ZSClass* zsClass() const override { return &classInfo; }                                       \
                                                                                                    \
@@ -38,12 +59,16 @@ private:
     static_assert(std::is_trivially_destructible_v<T>, #T " must be trivially destructible");      \
     static_assert(alignof(T) <= 8, #T " is over-aligned");                                         \
     static_assert(sizeof(T) <= 4096 - 48, #T " does not fit in a chunk");                          \
-    constinit ZSClass T::classInfo{#T, &T::Super::classInfo, sizeof(T), &zs_construct<T>};         \
+    static_assert(std::is_base_of_v<T::Super, T>, #T " does not derive from its super");           \
+    constinit ZSClass T::classInfo{#T, &T::Super::classInfo, sizeof(T), &zs_construct<T>,          \
+                                   &zs_adopted_protocol<T>};                                       \
     static ZSClassRegistrar zs_registrar_##T(T::classInfo)
 
 // A class that is never instantiated (an interface or an abstract base).
 #define ZS_DEFINE_ABSTRACT_CLASS(T)                                                                \
-    constinit ZSClass T::classInfo{#T, &T::Super::classInfo, sizeof(T), nullptr};                  \
+    static_assert(std::is_base_of_v<T::Super, T>, #T " does not derive from its super");           \
+    constinit ZSClass T::classInfo{#T, &T::Super::classInfo, sizeof(T), nullptr,                   \
+                                   &zs_adopted_protocol<T>};                                       \
     static ZSClassRegistrar zs_registrar_##T(T::classInfo)
 
 // ---------------------------------------------------------------------------
@@ -67,6 +92,7 @@ public:
     // Placement into a collector slot (or static storage) only.
     static void* operator new(size_t, void* p) noexcept { return p; }
 
+    using ZSDescribed = ZSObject;
     static ZSClass classInfo;
     virtual ZSClass* zsClass() const { return &classInfo; }
 
@@ -154,19 +180,28 @@ public:
     const ZSClass* super;
     uint32_t instanceSize;
     ZSObject* (*construct)(void* slot) noexcept;
+    // The part of an instance that is the protocol (a ZSProtocol), or null
+    // when the class does not adopt it.
+    void* (*protocol)(ZSObject* o, int protocol) noexcept;
     ZSClass* nextRegistered = nullptr;
 
     constexpr ZSClass(const char* n, const ZSClass* s, uint32_t size,
-                      ZSObject* (*c)(void*) noexcept)
-        : name(n), super(s), instanceSize(size), construct(c) {}
+                      ZSObject* (*c)(void*) noexcept,
+                      void* (*p)(ZSObject*, int) noexcept = &zs_no_protocol)
+        : name(n), super(s), instanceSize(size), construct(c), protocol(p) {}
 
+    using ZSDescribed = ZSClass;
     static ZSClass classInfo;
     ZSClass* zsClass() const override { return &classInfo; }
 
     // The registry: every class by name (null when unknown), and in order.
     static ZSClass* named(const char* name);
     static ZSClass* firstRegistered();
-    bool isSubclassOf(const ZSClass* other) const;
+    bool isSubclassOf(const ZSClass* other) const {
+        for (const ZSClass* c = this; c; c = c->super)
+            if (c == other) return true;
+        return false;
+    }
 
     // t (the receiver before the symbols exist) for the class itself, else null.
     ZSObject* equal(ZSObject* other) override;
@@ -179,8 +214,40 @@ struct ZSClassRegistrar {
 
 // Whether an object is an instance of T or of a subclass (null-tolerant).
 template <class T> inline T* zs_cast(ZSObject* o) {
+    static_assert(std::is_same_v<typename T::ZSDescribed, T>, "zs_cast needs a described class");
     if (!o) return nullptr;
     return o->zsClass()->isSubclassOf(&T::classInfo) ? static_cast<T*>(o) : nullptr;
+}
+
+// The protocol part of an object of the class T, when T adopts P.
+template <class P, class T> inline void* zs_protocol_part(T* o) noexcept {
+    if constexpr (std::is_base_of_v<P, T>)
+        return static_cast<P*>(o);
+    else
+        return nullptr;
+}
+
+template <class T> void* zs_adopted_protocol(ZSObject* o, int protocol) noexcept {
+    T* t = static_cast<T*>(o);
+    switch (protocol) {
+    case ZS_PROTOCOL_STREAM:
+        return zs_protocol_part<ZSStream>(t);
+    case ZS_PROTOCOL_INPUT_STREAM:
+        return zs_protocol_part<ZSInputStream>(t);
+    case ZS_PROTOCOL_OUTPUT_STREAM:
+        return zs_protocol_part<ZSOutputStream>(t);
+    case ZS_PROTOCOL_SEEKABLE_STREAM:
+        return zs_protocol_part<ZSSeekableStream>(t);
+    case ZS_PROTOCOL_STRING:
+        return zs_protocol_part<ZSStringProtocol>(t);
+    }
+    return nullptr;
+}
+
+// The protocol P (a ZSProtocol) of an object, or null (null-tolerant).
+template <class P> inline P* zs_protocol(ZSObject* o, int protocol) {
+    if (!o) return nullptr;
+    return static_cast<P*>(o->zsClass()->protocol(o, protocol));
 }
 
 // ---------------------------------------------------------------------------
@@ -191,6 +258,7 @@ class ZSNonObject final : public ZSObject {
 public:
     ZSNonObject* nextFree = nullptr;
 
+    using ZSDescribed = ZSNonObject;
     static ZSClass classInfo;
     ZSClass* zsClass() const override { return &classInfo; }
 
@@ -390,7 +458,11 @@ inline void ZSObject::gcMark() {
     }
 }
 
+// T has a descriptor of its own (declared with ZS_CLASS).
+template <class T> constexpr bool zs_described_v = std::is_same_v<typename T::ZSDescribed, T>;
+
 template <class T> ZSObject* zs_construct(void* slot) noexcept {
+    static_assert(zs_described_v<T>, "a class with instances needs ZS_CLASS");
     T* obj = ::new (slot) T();
     return static_cast<ZSObject*>(obj);
 }
@@ -435,6 +507,7 @@ constexpr size_t slot_size(size_t instance_size) {
 // whole run and is never scanned.
 template <class T> T* ZSObject::alloc() {
     static_assert(std::is_base_of_v<ZSObject, T>);
+    static_assert(zs_described_v<T>, "a class with instances needs ZS_CLASS");
     zs_enter_critical();
     void* p = xcalloc(1, sizeof(T));
     T* obj = ::new (p) T();
@@ -447,6 +520,7 @@ template <class T> T* ZSObject::alloc() {
 // hook.
 template <class T> T* ZSObject::gcAlloc() {
     static_assert(std::is_base_of_v<ZSObject, T>);
+    static_assert(zs_described_v<T>, "a class with instances needs ZS_CLASS");
     using namespace zsgc_detail;
     constexpr size_t size = slot_size(sizeof(T));
     constexpr int index = int(size / 8);

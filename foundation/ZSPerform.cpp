@@ -33,7 +33,8 @@ const char* zs_selector_named(const char* name) {
     // first found, which is stable for the run.
     for (ZSPerformTable* t = zs_perform_tables; t; t = t->next)
         for (int i = 0; i < t->count; i++)
-            if (std::strcmp(t->entries[i].name, name) == 0) found = t->entries[i].name;
+            if (t->entries[i].name[0] == name[0] && std::strcmp(t->entries[i].name, name) == 0)
+                found = t->entries[i].name;
     return found;
 }
 

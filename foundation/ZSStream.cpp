@@ -539,12 +539,12 @@ int ZSBufferedMutableStream::_writeRange(int start, int length, ZSObject* other)
         off = start;
     }
     if (num == 0) {
-        if (auto* cs = dynamic_cast<ZSConstantStringStream*>(stream.get())) {
+        if (auto* cs = zs_cast<ZSConstantStringStream>(stream.get())) {
             int r = cs->_writeRange(start, length, other);
             if (r > 0) off += r;
             return r;
         }
-        if (auto* bs = dynamic_cast<ZSBufferedMutableStream*>(stream.get())) {
+        if (auto* bs = zs_cast<ZSBufferedMutableStream>(stream.get())) {
             int r = bs->_writeRange(start, length, other);
             if (r > 0) off += r;
             return r;

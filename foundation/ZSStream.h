@@ -94,11 +94,15 @@ protected:
 
 // The protocols of an object, or null when it does not adopt them
 // (null-tolerant).
-inline ZSStream* zs_stream(ZSObject* o) { return dynamic_cast<ZSStream*>(o); }
-inline ZSInputStream* zs_input_stream(ZSObject* o) { return dynamic_cast<ZSInputStream*>(o); }
-inline ZSOutputStream* zs_output_stream(ZSObject* o) { return dynamic_cast<ZSOutputStream*>(o); }
+inline ZSStream* zs_stream(ZSObject* o) { return zs_protocol<ZSStream>(o, ZS_PROTOCOL_STREAM); }
+inline ZSInputStream* zs_input_stream(ZSObject* o) {
+    return zs_protocol<ZSInputStream>(o, ZS_PROTOCOL_INPUT_STREAM);
+}
+inline ZSOutputStream* zs_output_stream(ZSObject* o) {
+    return zs_protocol<ZSOutputStream>(o, ZS_PROTOCOL_OUTPUT_STREAM);
+}
 inline ZSSeekableStream* zs_seekable_stream(ZSObject* o) {
-    return dynamic_cast<ZSSeekableStream*>(o);
+    return zs_protocol<ZSSeekableStream>(o, ZS_PROTOCOL_SEEKABLE_STREAM);
 }
 
 // The standard streams (ZSFILEStream objects over stdin, stdout and stderr).

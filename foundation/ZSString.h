@@ -31,7 +31,7 @@ protected:
 
 // The protocol of an object, or null when it is no string (null-tolerant).
 inline ZSStringProtocol* zs_string_protocol(ZSObject* o) {
-    return dynamic_cast<ZSStringProtocol*>(o);
+    return zs_protocol<ZSStringProtocol>(o, ZS_PROTOCOL_STRING);
 }
 // length and cString of a string argument: 0 and null for null or a non-string.
 int zs_string_length(ZSObject* o);

@@ -24,23 +24,26 @@ static const char lower_digits[] = "fedcba9876543210123456789abcdef";
 
 enum { DIGIT_BUFFER = 30 };
 
-template <class T>
-static void write_digits(ZSOutputStream* out, T value, int base, const char* table) {
+// The digits of the value, and its sign in base 10, ending at end; answers
+// where they start.
+template <class T> static char* format_digits(T value, int base, const char* table, char* end) {
     const char* digits = table + 15;
-    char buf[DIGIT_BUFFER];
-    int pos = DIGIT_BUFFER;
+    char* p = end;
     bool negative = false;
     if constexpr (std::is_signed_v<T>) negative = value < 0;
     do {
-        if (pos == 0) abort();
-        buf[--pos] = digits[int(value % T(base))];
+        *--p = digits[int(value % T(base))];
         value /= T(base);
     } while (value != 0);
-    if (negative && base == 10) {
-        if (pos == 0) abort();
-        buf[--pos] = '-';
-    }
-    out->writeBytes(DIGIT_BUFFER - pos, buf + pos);
+    if (negative && base == 10) *--p = '-';
+    return p;
+}
+
+template <class T>
+static void write_digits(ZSOutputStream* out, T value, int base, const char* table) {
+    char buf[DIGIT_BUFFER];
+    char* p = format_digits(value, base, table, buf + DIGIT_BUFFER);
+    out->writeBytes(int(buf + DIGIT_BUFFER - p), p);
 }
 
 static void write_int_digits(ZSOutputStream* o, int32_t v, int b, const char* t) {
@@ -119,6 +122,165 @@ struct Formatter {
 
 } // namespace
 
+// Printing recurses into the elements of lists, vectors and tables: a
+// structure nested so deep that printing it reaches the stack's floor is an
+// error, not a crash. Shallow printing near the floor (the messages of other
+// errors) goes on; so does what this error prints on its way. The message
+// names no object, since printing one is what failed. Every print of an
+// object, print_object's or formac's own of a string, is counted.
+static int print_depth = 0;
+static bool print_too_deep = false;
+
+namespace {
+struct PrintNesting {
+    PrintNesting() {
+        // Shallow and not past the error, the stack's floor changes nothing.
+        if (print_depth > 64 || print_too_deep) {
+            if (!zsl_c_stack_low()) {
+                print_too_deep = false;
+            } else if (print_depth > 64 && !print_too_deep) {
+                print_too_deep = true;
+                ZSObject::classInfo.error("object nested too deeply to print");
+            }
+        }
+        ++print_depth;
+    }
+    ~PrintNesting() { --print_depth; }
+    PrintNesting(const PrintNesting&) = delete;
+    PrintNesting& operator=(const PrintNesting&) = delete;
+};
+} // namespace
+
+// The bytes of an object whose plain printed form is its bytes as they are:
+// a string of exactly ZSString, ZSMutableString or ZSConstantString. False
+// for any other object, whose print method decides.
+static bool plain_string_bytes(ZSObject* o, const char** bytes, int* n) {
+    if (!o) return false;
+    const ZSClass* cls = o->zsClass();
+    if (cls == &ZSString::classInfo || cls == &ZSMutableString::classInfo) {
+        ZSString* s = static_cast<ZSString*>(o);
+        *bytes = s->c_string;
+        *n = s->len;
+        return true;
+    }
+    if (cls == &ZSConstantString::classInfo) {
+        ZSConstantString* s = static_cast<ZSConstantString*>(o);
+        *bytes = s->c_string;
+        *n = s->len;
+        return true;
+    }
+    return false;
+}
+
+// The common formats into a mutable string: literal text, %%, %@ of a plain
+// string, %s, %c and d u o x X with a size letter at most (no flag, width
+// nor precision), every argument of the kind its directive takes. The pieces
+// are gathered first, then the string grows once by their whole length and
+// they are copied in: the string ends as the general loop leaves it, its
+// buffer the exact size of its bytes and their NUL. False, with nothing
+// written, for any other format, which the general loop writes (and
+// reports), when a piece lies in the string's own buffer, which would move
+// as it grows, and when printing is nested deep enough for the floor of the
+// stack to matter (the general loop checks it string by string).
+static bool format_simply(ZSMutableString* m, const char* fmt, size_t len, ZSFmtArgs args) {
+    if (print_depth > 64 || print_too_deep) return false;
+    auto own = [m](const char* p) {
+        return m->c_string && uintptr_t(p) - uintptr_t(m->c_string) < uintptr_t(m->cap);
+    };
+    if (own(fmt)) return false;
+    enum { MAX_PIECES = 16 };
+    struct Piece {
+        const char* bytes;
+        int n;
+    } pieces[MAX_PIECES];
+    char numbers[MAX_PIECES][DIGIT_BUFFER];
+    int count = 0;
+    long total = 0;
+    size_t next = 0;
+    size_t i = 0;
+    while (i < len) {
+        if (count == MAX_PIECES) return false;
+        Piece& piece = pieces[count];
+        if (fmt[i] != '%') {
+            const void* pc = memchr(fmt + i, '%', len - i);
+            size_t j = pc ? size_t(static_cast<const char*>(pc) - fmt) : len;
+            piece = {fmt + i, int(j - i)};
+            i = j;
+        } else {
+            if (++i >= len) return false;
+            char size = 0;
+            if (fmt[i] == 'l' || fmt[i] == 'q') {
+                size = fmt[i];
+                if (++i >= len) return false;
+            }
+            char c = fmt[i++];
+            if (c == '%') {
+                if (size) return false;
+                piece = {"%", 1};
+            } else {
+                if (next >= args.size()) return false;
+                const ZSFmtArg& a = args[next++];
+                switch (c) {
+                case '@':
+                    if (size || a.kind != ZSFmtArg::Object ||
+                        !plain_string_bytes(a.o, &piece.bytes, &piece.n) || own(piece.bytes))
+                        return false;
+                    break;
+                case 's':
+                    if (size || a.kind != ZSFmtArg::CString || !a.s || own(a.s)) return false;
+                    piece = {a.s, int(strlen(a.s))};
+                    break;
+                case 'c':
+                case 'd':
+                case 'u':
+                case 'o':
+                case 'x':
+                case 'X': {
+                    if (a.kind != ZSFmtArg::Signed && a.kind != ZSFmtArg::Unsigned) return false;
+                    uint64_t v = a.kind == ZSFmtArg::Signed ? uint64_t(a.i) : a.u;
+                    char* end = numbers[count] + DIGIT_BUFFER;
+                    char* p;
+                    if (c == 'c') {
+                        p = end - 1;
+                        *p = char(uint8_t(v));
+                    } else {
+                        int base = c == 'o' ? 8 : (c == 'x' || c == 'X') ? 16 : 10;
+                        const char* table = c == 'X' ? upper_digits : lower_digits;
+                        if (c == 'd')
+                            p = size ? format_digits(int64_t(v), base, table, end)
+                                     : format_digits(int32_t(uint32_t(v)), base, table, end);
+                        else
+                            p = size ? format_digits(v, base, table, end)
+                                     : format_digits(uint32_t(v), base, table, end);
+                    }
+                    piece = {p, int(end - p)};
+                    break;
+                }
+                default:
+                    return false;
+                }
+            }
+        }
+        total += piece.n;
+        count++;
+        if (total >= 0x7fffffff - long(m->len)) return false;
+    }
+    if (total == 0) {
+        // Empty pieces still give the string its NUL, as their writes do.
+        if (count) m->appendCString("", 0);
+        return true;
+    }
+    m->initWithCapacity(int(total + 1));
+    char* dst = m->c_string + m->len;
+    for (int k = 0; k < count; k++) {
+        if (pieces[k].n) memcpy(dst, pieces[k].bytes, size_t(pieces[k].n));
+        dst += pieces[k].n;
+    }
+    m->len += int(total);
+    m->c_string[m->len] = 0;
+    return true;
+}
+
 static ZSOutputStream* resolve_stream(ZSObject* stream) {
     ZSOutputStream* out = zs_output_stream(stream);
     if (!out) stream->error("does not recognize `writeBytes:fromBuffer:'");
@@ -161,6 +323,9 @@ ZSObject* formac_core(ZSObject* stream, const char* fmt, size_t len, ZSObject* f
     ZSOutputStream* out = resolve_stream(target);
     ZSLocal<ZSObject> fmtKeep(fmtObject);
     ZSLocal<ZSVector> argvKeep(argv);
+    if (!argv && target->zsClass() == &ZSMutableString::classInfo &&
+        format_simply(static_cast<ZSMutableString*>(target.get()), fmt, len, args))
+        return target;
     Formatter f{fmt, len, fmtObject, args, argv};
 
     size_t i = 0;
@@ -206,6 +371,14 @@ ZSObject* formac_core(ZSObject* stream, const char* fmt, size_t len, ZSObject* f
         case '#':
         case '@': {
             ZSObject* obj = f.nextObject(c);
+            const char* bytes;
+            int n;
+            if (c == '@' && plain_string_bytes(obj, &bytes, &n)) {
+                // What the string's print writes, without its two calls.
+                PrintNesting nesting;
+                out->writeBytes(n, bytes);
+                break;
+            }
             print_object(obj, target, c == '#');
             break;
         }
@@ -315,23 +488,7 @@ ZSObject* vformac(ZSObject* stream, ZSObject* fmt, ZSFmtArgs args) {
 // ---------------------------------------------------------------------------
 
 void print_object(ZSObject* obj, ZSObject* stream, bool quoted) {
-    // Printing recurses into the elements of lists, vectors and tables: a
-    // structure nested so deep that printing it reaches the stack's floor is
-    // an error, not a crash. Shallow printing near the floor (the messages of
-    // other errors) goes on; so does what this error prints on its way. The
-    // message names no object, since printing one is what failed.
-    static int depth = 0;
-    static bool too_deep = false;
-    if (!zsl_c_stack_low()) {
-        too_deep = false;
-    } else if (depth > 64 && !too_deep) {
-        too_deep = true;
-        ZSObject::classInfo.error("object nested too deeply to print");
-    }
-    struct Nesting {
-        Nesting() { ++depth; }
-        ~Nesting() { --depth; }
-    } nesting;
+    PrintNesting nesting;
     if (obj)
         obj->print(stream, quoted);
     else

@@ -101,8 +101,20 @@ ZSString* vnk_c_identifier(ZSString* name) {
     char* bytes = static_cast<char*>(xmalloc(size_t(n) + 1));
     memcpy(bytes, name->cString(), size_t(n));
     bytes[n] = 0;
-    for (int i = 0; i < n; ++i)
-        if (strchr("()-./:", bytes[i]) && bytes[i]) bytes[i] = '_';
+    for (int i = 0; i < n; ++i) {
+        switch (bytes[i]) {
+        case '(':
+        case ')':
+        case '-':
+        case '.':
+        case '/':
+        case ':':
+            bytes[i] = '_';
+            break;
+        default:
+            break;
+        }
+    }
     return ZSString::stringWithCStringNoCopy(bytes, n);
 }
 

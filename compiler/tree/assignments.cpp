@@ -67,8 +67,8 @@ ZSCons* KLCAssignment::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCM
 
 KLCTop* KLCAssignment::elaborate() {
     rhs_.set(this, cast_if_needed(rhs_, lhs_->type())->elaborate());
-    KLCTuple* left = dynamic_cast<KLCTuple*>(lhs_.get());
-    KLCTuple* right = dynamic_cast<KLCTuple*>(rhs_->value());
+    KLCTuple* left = zs_cast<KLCTuple>(lhs_.get());
+    KLCTuple* right = zs_cast<KLCTuple>(rhs_->value());
     if (left && !left->isTemporary() && right && !right->isTemporary() && rhs_->type()) {
         // Through a temporary tuple, so that (a, b) = (b, a) exchanges.
         ZSLocal<KLCTop> temporary(tuple_temporary_for_type(rhs_->type(), true));
@@ -156,7 +156,7 @@ KLCTop* KLCReturn::elaborate() {
 KLCTop* KLCReturn::precompile() { return this; }
 
 void KLCReturn::compile() {
-    KLCCustomMethod* method = dynamic_cast<KLCCustomMethod*>(compiling_method);
+    KLCCustomMethod* method = zs_cast<KLCCustomMethod>(compiling_method);
     if (!method) VNK_CONSISTENCY_FAILURE();
     if (!klc_check_jump(this, nullptr, "return")) return;
     bool opened = klc_compile_exits(this, from_, nullptr);

@@ -47,7 +47,7 @@ void mark_enclosing(KLCCompound* block) {
 template <class T> static ZSString* own_name(T* block, const char* name) {
     int depth = 0;
     for (KLCCompound* b = block->containerBlock(); b; b = b->containerBlock())
-        if (dynamic_cast<T*>(b)) ++depth;
+        if (zs_cast<T>(b)) ++depth;
     return depth ? vnk_format("%s_%d", name, depth) : ZSString::stringWithCString(name);
 }
 
@@ -89,7 +89,7 @@ void KLCBind::setHandlers(ZSCons* list) {
             KLCSaved<KLCTop*> current(current_compound, body.get());
             KLCTop* v = node_at(parts, 1)->elaborate();
             // A handler written as a block is part of the handler's function.
-            if (KLCCompound* block = dynamic_cast<KLCCompound*>(v)) block->nested_function = 1;
+            if (KLCCompound* block = zs_cast<KLCCompound>(v)) block->nested_function = 1;
             add_statement(v);
             body->setValue(v->value());
         }

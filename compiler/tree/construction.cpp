@@ -132,7 +132,7 @@ KLCTop* single_temporary_for_type(KLCType* type, bool reusable) {
     if (!block) return KLCLocalVar::temporaryLocalWithType(type);
     if (reusable) return block->temporaryWithType(type);
     KLCLocalVar* temporary = KLCLocalVar::temporaryLocalWithType(type);
-    KLCCustomMethod* method = dynamic_cast<KLCCustomMethod*>(current_method);
+    KLCCustomMethod* method = zs_cast<KLCCustomMethod>(current_method);
     KLCCompound* body = method && method->body() ? method->body() : block;
     body->addVariable(temporary);
     return temporary;

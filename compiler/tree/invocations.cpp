@@ -69,7 +69,7 @@ KLCTop* KLCInvocation::elaborateShortCircuit(int op) {
 
 KLCTop* KLCInvocation::elaborate() {
     KLCSaved<int> line(current_line, line_number);
-    if (KLCBuiltinMethod* builtin = dynamic_cast<KLCBuiltinMethod*>(method_.get())) {
+    if (KLCBuiltinMethod* builtin = zs_cast<KLCBuiltinMethod>(method_.get())) {
         int op = builtin->operatorIndex();
         if (op == KLC_OP_LAND || op == KLC_OP_LOR || op == KLC_OP_IMPLIES)
             return elaborateShortCircuit(op);

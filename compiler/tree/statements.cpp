@@ -38,10 +38,10 @@ bool klc_address_taken(KLCTop* variable) {
     return address_taken && address_taken->_indexOfElementIdenticalTo(variable) >= 0;
 }
 
-KLCCompound* klc_current_block() { return dynamic_cast<KLCCompound*>(current_compound); }
+KLCCompound* klc_current_block() { return zs_cast<KLCCompound>(current_compound); }
 
 KLCCustomMethod* klc_container_method(KLCTop* container) {
-    return dynamic_cast<KLCCustomMethod*>(container);
+    return zs_cast<KLCCustomMethod>(container);
 }
 
 // --- KLCCompound -------------------------------------------------------------------
@@ -57,9 +57,7 @@ KLCCompound* KLCCompound::initWithContainer(KLCTop* container) {
     return this;
 }
 
-KLCCompound* KLCCompound::containerBlock() const {
-    return dynamic_cast<KLCCompound*>(container_.get());
-}
+KLCCompound* KLCCompound::containerBlock() const { return zs_cast<KLCCompound>(container_.get()); }
 
 void KLCCompound::addStatement(KLCTop* node) {
     if (KLCTop* p = node->precompile()) {
@@ -212,8 +210,7 @@ void KLCCompound::compileStatements() {
     for (int i = 0; i < n; ++i) {
         if (error_count) break;
         KLCTop* s = node_at(stats_, i);
-        if (KLCLabel* label = dynamic_cast<KLCLabel*>(s))
-            label->ends_block = i == n - 1 && !returns;
+        if (KLCLabel* label = zs_cast<KLCLabel>(s)) label->ends_block = i == n - 1 && !returns;
         s->compileStatement();
     }
 }
@@ -577,7 +574,7 @@ KLCTop* KLCBreak::elaborate() {
     if (block) block->setBreakValue(value_->value());
     // The loop it leaves, for the blocks it leaves on the way.
     KLCCompound* b = block;
-    while (b && !dynamic_cast<KLCLoop*>(b))
+    while (b && !zs_cast<KLCLoop>(b))
         b = b->containerBlock();
     enclosing_loop_.set(this, static_cast<KLCLoop*>(b));
     return this;

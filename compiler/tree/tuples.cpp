@@ -97,7 +97,7 @@ void KLCTuple::declareReturnArguments(int first) {
 }
 
 static void address_list(KLCTop* e, ZSObject* first, ZSObject* separator) {
-    if (KLCTuple* t = dynamic_cast<KLCTuple*>(e))
+    if (KLCTuple* t = zs_cast<KLCTuple>(e))
         t->compileAddressListWithFirst(first, separator);
     else if (KLCVariable* v = e->asVariable())
         v->compileAddressListWithFirst(first, separator);

@@ -381,3 +381,88 @@ TEST(FormacDeath, DeeplyNestedObjectsAreAnError) {
         },
         testing::ExitedWithCode(1), "object nested too deeply to print");
 }
+
+// A mutable string is written by a shorter way when the format has only the
+// common directives; it must end as the general loop leaves it (which writes
+// it through a string stream here), byte for byte and with the same buffer:
+// the exact size, no more. So must every format that leaves that way.
+TEST(Formac, StringsMatchTheGeneralLoop) {
+    ZSMutableString* empty = ZSMutableString::mutableString();
+    ZSMutableString* grown = ZSMutableString::stringWithCString("grown");
+    ZSString* s = ZSString::stringWithCString("abc");
+    ZSNumber* n = ZSNumber::numberWithInt(12);
+    std::string many;
+    for (int i = 0; i < 20; i++)
+        many += "%d.";
+    struct Case {
+        const char* fmt;
+        std::vector<ZSFmtArg> args;
+        std::string want;
+    } cases[] = {
+        // The common directives.
+        {"%@", {s}, "abc"},
+        {"%@/%@.j", {s, grown}, "abc/grown.j"},
+        {"%@", {"lit"_zs}, "lit"},
+        {"[%@]", {empty}, "[]"},
+        {"%@", {empty}, ""},
+        {"%s%@", {"x_", s}, "x_abc"},
+        {"%s", {""}, ""},
+        {"_%d_", {0}, "_0_"},
+        {"%d %d %d", {INT_MIN, INT_MAX, -1}, "-2147483648 2147483647 -1"},
+        {"%d", {0x100000007LL}, "7"},
+        {"%ld|%qd", {LONG_MIN, LLONG_MIN}, "-9223372036854775808|-9223372036854775808"},
+        {"%u %x %X %o", {-1, -1, 0xabcdef, 8}, "4294967295 ffffffff ABCDEF 10"},
+        {"%qu %qx %qo",
+         {ULLONG_MAX, ULLONG_MAX, ULLONG_MAX},
+         "18446744073709551615 ffffffffffffffff 1777777777777777777777"},
+        {"%c_%@", {'m', s}, "m_abc"},
+        {"%c%lc", {0x141, 'b'}, "Ab"},
+        {"100%%", {}, "100%"},
+        {"a\\nb%d", {1}, "a\\nb1"},
+        {"", {}, ""},
+        // Formats the general loop writes: flags, widths and precisions,
+        // quoted or non-string objects, null arguments, other conversions,
+        // more pieces than the short way gathers.
+        {"%5d|%-3d|%.2d", {1, 2, 3}, "1|2|3"},
+        {"%10s", {"hi"}, "hi"},
+        {"%l%", {}, "%"},
+        {"%#", {s}, "\"abc\""},
+        {"%@-%@", {n, s}, "12-abc"},
+        {"%@", {nullptr}, "nil"},
+        {"%s", {static_cast<const char*>(nullptr)}, "(null)"},
+        {"%s", {nullptr}, "(null)"},
+        {"%p", {static_cast<void*>(nullptr)}, "0000000000000000"},
+        {"%.1f%s", {2.25, "!"}, "2.2!"},
+        {many.c_str(), std::vector<ZSFmtArg>(20, ZSFmtArg(7)), ""},
+    };
+    for (const Case& c : cases) {
+        ZSFmtArgs args(c.args.data(), c.args.size());
+        ZSMutableString* fresh = zs_cast<ZSMutableString>(vformac(nullptr, c.fmt, args));
+        ASSERT_NE(fresh, nullptr) << c.fmt;
+        ZSMutableString* into = ZSMutableString::stringWithCString("<");
+        EXPECT_EQ(vformac(into, c.fmt, args), into);
+        ZSMutableString* general = ZSMutableString::mutableString();
+        vformac(ZSStringStream::mutableStreamWithString(general), c.fmt, args);
+        if (!c.want.empty()) EXPECT_EQ(text_of(fresh), c.want) << c.fmt;
+        EXPECT_EQ(text_of(fresh), text_of(general)) << c.fmt;
+        EXPECT_EQ(fresh->cap, general->cap) << c.fmt;
+        EXPECT_EQ(fresh->c_string == nullptr, general->c_string == nullptr) << c.fmt;
+        EXPECT_EQ(text_of(into), "<" + text_of(general)) << c.fmt;
+        EXPECT_EQ(into->cap, into->length() + 1) << c.fmt;
+    }
+    // The string's own bytes as an argument or as the format: the general
+    // loop finds them again as the buffer moves.
+    ZSMutableString* self = ZSMutableString::stringWithCString("ab");
+    formac(self, "%@%@", self, self);
+    EXPECT_EQ(text_of(self), "abababab");
+    formac(self, "%s", self->c_string + 6);
+    EXPECT_EQ(text_of(self), "ababababab");
+    ZSMutableString* format = ZSMutableString::stringWithCString("%d");
+    formac(format, format, 5);
+    EXPECT_EQ(text_of(format), "%d5");
+    // A string printed plainly is one write of its bytes, as its print makes.
+    recorded.clear();
+    formac(ZSObject::gcAlloc<ZSRecordingStream>(), "<%@%@>", s, empty);
+    std::vector<std::string> want = {"<", "abc", "", ">"};
+    EXPECT_EQ(recorded, want);
+}

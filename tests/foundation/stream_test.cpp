@@ -14,6 +14,7 @@
 #include "foundation/ZSRange.h"
 #include "foundation/ZSStream.h"
 #include "foundation/ZSString.h"
+#include "foundation/ZSVector.h"
 #include "foundation/formac.h"
 #include "tests/foundation/fatal_regex.h"
 #include "tests/foundation/text_support.h"
@@ -511,4 +512,36 @@ TEST(Stream, RangesOfStringStreams) {
     ZSMutableString* o2 = ZSMutableString::mutableString();
     EXPECT_EQ(b->_writeRange(ZSRange::rangeWithStart(1, 2), o2), 2);
     EXPECT_EQ(text_of(o2), "12");
+}
+
+// The descriptor's protocol answers are those of the C++ classes: every
+// stream and string class against dynamic_cast, for each protocol.
+TEST(Stream, ProtocolsFollowTheClasses) {
+    ZSMutableString* m = ZSMutableString::stringWithCString("m");
+    ZSObject* objects[] = {
+        zs_standard_out,
+        ZSFDStream::streamWithFD(-1),
+        ZSStreamStream::streamWithStream(zs_standard_out),
+        ZSBufferedStream::streamWithStream(zs_standard_out),
+        ZSBufferedMutableStream::streamWithStream(zs_standard_out),
+        ZSStringStream::streamWithString(m),
+        ZSStringStream::mutableStreamWithString(m),
+        ZSString::stringWithCString("s"),
+        m,
+        "c"_zs,
+        ZSVector::vector(),
+        ZSCons::cons(nullptr, nullptr),
+        &ZSString::classInfo,
+    };
+    for (ZSObject* o : objects) {
+        const char* name = o->zsClass()->name;
+        EXPECT_EQ(zs_stream(o), dynamic_cast<ZSStream*>(o)) << name;
+        EXPECT_EQ(zs_input_stream(o), dynamic_cast<ZSInputStream*>(o)) << name;
+        EXPECT_EQ(zs_output_stream(o), dynamic_cast<ZSOutputStream*>(o)) << name;
+        EXPECT_EQ(zs_seekable_stream(o), dynamic_cast<ZSSeekableStream*>(o)) << name;
+        EXPECT_EQ(zs_string_protocol(o), dynamic_cast<ZSStringProtocol*>(o)) << name;
+    }
+    EXPECT_NE(zs_output_stream(m), nullptr);
+    EXPECT_EQ(zs_stream(nullptr), nullptr);
+    EXPECT_EQ(zs_string_protocol(nullptr), nullptr);
 }
