@@ -1,6 +1,9 @@
 // Runs a fuzz target on saved inputs outside the fuzzer: each argument is a
 // file or a directory of files. Built in the normal build, so every test run
-// tries again the inputs that once broke a reader, and the seeds.
+// tries again the inputs that once broke a reader, and the seeds. The inputs
+// run twice: what stays live after the second pass must be what stayed after
+// the first, or each run leaves state behind it and a long fuzzing run ends
+// on a full heap.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +12,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "foundation/ZSObject.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -27,7 +33,7 @@ int main(int argc, char** argv) {
         std::sort(files.begin(), files.end());
         inputs.insert(inputs.end(), files.begin(), files.end());
     }
-    LLVMFuzzerInitialize(&argc, &argv);
+    std::vector<std::string> data;
     for (const auto& p : inputs) {
         std::ifstream in(p, std::ios::binary);
         if (!in) {
@@ -36,9 +42,24 @@ int main(int argc, char** argv) {
         }
         std::ostringstream s;
         s << in.rdbuf();
-        std::string data = s.str();
-        fprintf(stderr, "%s\n", p.c_str());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+        data.push_back(s.str());
+    }
+    LLVMFuzzerInitialize(&argc, &argv);
+    unsigned long live[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            if (pass == 0) fprintf(stderr, "%s\n", inputs[i].c_str());
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data[i].data()),
+                                   data[i].size());
+        }
+        fuzz::collect();
+        live[pass] = zsgc_num_alloc;
+    }
+    if (live[1] != live[0]) {
+        fprintf(stderr,
+                "the heap grows across inputs: %lu live objects after one pass, %lu after two\n",
+                live[0], live[1]);
+        return 1;
     }
     printf("%zu inputs\n", inputs.size());
     return 0;
