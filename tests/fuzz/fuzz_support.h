@@ -41,8 +41,11 @@ inline void start_heap_bound() {
 // state behind them.
 inline void bound_heap() {
     const unsigned long growth = 100000;
+    static int inputs = 0, collects = 0;
+    ++inputs;
     if (zsgc_num_alloc < heap_base + growth) return;
     collect();
+    if (getenv("KAL_GC_DEBUG")) fprintf(stderr, "collect %d after %d inputs: %lu live\n", ++collects, inputs, zsgc_num_alloc);
     if (zsgc_num_alloc >= heap_base + growth / 2) {
         fprintf(stderr, "the heap grows across inputs: %lu live objects, %lu after start-up\n",
                 zsgc_num_alloc, heap_base);
