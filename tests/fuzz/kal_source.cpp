@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "compiler/frontend/frontend.h"
 #include "compiler/tree/context.h"
@@ -42,6 +44,32 @@ ZSMutableString* diagnostics;          // what the reporters wrote
 std::string dir;                       // the unit's directory
 std::string t_name, c_name, info_name; // the input and the outputs
 fuzz::StartupSymbols startup_symbols;
+
+// The identifiers the compiler interned at start-up. Those an input interned
+// are taken out of the set again with the model that held them, or every
+// name of every input would live for the run.
+class StartupIdentifiers {
+public:
+    void remember() {
+        unsigned bucket = 0;
+        int depth = 0;
+        while (ZSSetEntry* e = identifier_set->_elementAtIndex(bucket, depth))
+            identifiers_.insert(e->element);
+    }
+    void forgetNew() {
+        if (size_t(identifier_set->length()) == identifiers_.size()) return;
+        std::vector<ZSObject*> names;
+        unsigned bucket = 0;
+        int depth = 0;
+        while (ZSSetEntry* e = identifier_set->_elementAtIndex(bucket, depth))
+            if (!identifiers_.count(e->element)) names.push_back(e->element);
+        for (ZSObject* name : names)
+            identifier_set->removeElementIdenticalTo(name);
+    }
+
+private:
+    std::unordered_set<ZSObject*> identifiers_;
+} startup_identifiers;
 
 ZSString* S(const char* s) { return ZSString::stringWithCString(s); }
 
@@ -138,6 +166,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     }
     reset_model();
     startup_symbols.remember();
+    startup_identifiers.remember();
     fuzz::start_heap_bound();
     return 0;
 }
@@ -178,6 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unlink(info_name.c_str());
     reset_model();
     startup_symbols.forgetNew();
+    startup_identifiers.forgetNew();
     fuzz::bound_heap();
     return 0;
 }

@@ -2,8 +2,8 @@
 // file or a directory of files. Built in the normal build, so every test run
 // tries again the inputs that once broke a reader, and the seeds. The inputs
 // run twice: what stays live after the second pass must be what stayed after
-// the first, or each run leaves state behind it and a long fuzzing run ends
-// on a full heap.
+// the first, and after them about what start-up left, or the runs leave
+// state behind them and a long fuzzing run ends on a full heap.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
         data.push_back(s.str());
     }
     LLVMFuzzerInitialize(&argc, &argv);
+    fuzz::collect();
+    unsigned long startup = zsgc_num_alloc;
     unsigned long live[2];
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < inputs.size(); ++i) {
@@ -55,10 +57,18 @@ int main(int argc, char** argv) {
         fuzz::collect();
         live[pass] = zsgc_num_alloc;
     }
-    if (live[1] != live[0]) {
+    // An empty input last: it lets go of what the inputs before it left for
+    // the next run, so all that stays is what start-up made and the few
+    // objects a run keeps for the next (its names, the context last shown).
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(""), 0);
+    fuzz::collect();
+    unsigned long after = zsgc_num_alloc;
+    const unsigned long kept_for_next_run = 32;
+    if (live[1] != live[0] || after > startup + kept_for_next_run) {
         fprintf(stderr,
-                "the heap grows across inputs: %lu live objects after one pass, %lu after two\n",
-                live[0], live[1]);
+                "the heap grows across inputs: %lu live objects after start-up, %lu after one "
+                "pass, %lu after two, %lu after an empty input\n",
+                startup, live[0], live[1], after);
         return 1;
     }
     printf("%zu inputs\n", inputs.size());
