@@ -362,7 +362,7 @@ int run(int argc, char** argv) {
 // the same process (a test, the fuzz target) chains no roots and locks no
 // lasting name again; what the previous run registered or left open (its
 // catch argument types, the variables whose address it took, its report
-// contexts) is dropped.
+// contexts) is dropped, and labels are numbered from 0 again.
 void init_classes(int argc, char** argv) {
     static bool chained = false;
     if (!chained) {
@@ -378,6 +378,7 @@ void init_classes(int argc, char** argv) {
     string_literal_table = locked(ZSDictionary::dictionary());
     klc_reset_conditions();
     klc_forget_address_taken();
+    label_counter = 0;
     report_context_reset();
     if (!string_constant_table) string_constant_table = locked(ZSDictionary::dictionary());
     if (!identifier_set) identifier_set = locked(ZSSet::set());
