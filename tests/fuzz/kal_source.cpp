@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -44,6 +46,7 @@ ZSMutableString* diagnostics;          // what the reporters wrote
 std::string dir;                       // the unit's directory
 std::string t_name, c_name, info_name; // the input and the outputs
 fuzz::StartupSymbols startup_symbols;
+std::string* outcome = nullptr; // where the replay wants each input's outcome
 
 // The identifiers the compiler interned at start-up. Those an input interned
 // are taken out of the set again with the model that held them, or every
@@ -149,6 +152,9 @@ void reset_model() {
 
 } // namespace
 
+// The replay's comparison: each input's status, diagnostics and C.
+extern "C" void fuzz_keep_outcomes(std::string* out) { outcome = out; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     dir = fuzz::temp_dir("kal");
     t_name = dir + "/fuzz.t";
@@ -199,6 +205,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fprintf(stderr, "kelc ended with status %d after %d errors\n%s\n", status,
                 error_count + total_errors, written.c_str());
         abort();
+    }
+    if (outcome) {
+        std::ifstream c(c_name, std::ios::binary);
+        std::ostringstream text;
+        text << "status " << status << "\n" << written << c.rdbuf();
+        *outcome = text.str();
     }
     // Each run adds the default directory to the load path.
     vnk_load_path->removeElementsFromIndex(2, vnk_load_path->length() - 2);

@@ -3,7 +3,8 @@
 // tries again the inputs that once broke a reader, and the seeds. The inputs
 // run twice: what stays live after the second pass must be what stayed after
 // the first, and after them about what start-up left, or the runs leave
-// state behind them and a long fuzzing run ends on a full heap.
+// state behind them and a long fuzzing run ends on a full heap; and where
+// the target tells what an input led to, the second run must tell the same.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,9 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// A target that defines it writes there what each input led to; the second
+// pass must then lead to the same, as no input may depend on those before.
+extern "C" __attribute__((weak)) void fuzz_keep_outcomes(std::string* out);
 
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> inputs;
@@ -48,11 +52,23 @@ int main(int argc, char** argv) {
     fuzz::collect();
     unsigned long startup = zsgc_num_alloc;
     unsigned long live[2];
+    std::string outcome;
+    std::vector<std::string> first(inputs.size());
+    if (fuzz_keep_outcomes) fuzz_keep_outcomes(&outcome);
+    int status = 0;
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < inputs.size(); ++i) {
             if (pass == 0) fprintf(stderr, "%s\n", inputs[i].c_str());
+            outcome.clear();
             LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data[i].data()),
                                    data[i].size());
+            if (pass == 0) {
+                first[i] = outcome;
+            } else if (outcome != first[i]) {
+                fprintf(stderr, "%s: the second run differs from the first:\n%s\n---\n%s\n",
+                        inputs[i].c_str(), first[i].c_str(), outcome.c_str());
+                status = 1;
+            }
         }
         fuzz::collect();
         live[pass] = zsgc_num_alloc;
@@ -72,5 +88,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     printf("%zu inputs\n", inputs.size());
-    return 0;
+    return status;
 }
