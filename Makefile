@@ -20,12 +20,15 @@ configure: $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The example kal program compiled, resolved, linked and run, step by step.
-demo: build
+# The example kal program compiled, resolved, linked and run, step by step:
+# only the tools and the run-time library are built for it.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kelc zv kalrt
 	scripts/demo-program.sh $(BUILD)
 
 # The classes of an example unit with their generated C names.
-demo-units: build
+demo-units: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kal-demo
 	$(BUILD)/bin/kal-demo examples/shapes lib/kal
 
 check: build

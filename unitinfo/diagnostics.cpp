@@ -116,6 +116,12 @@ static void keep_shown(ZSObject* context) {
     holder->_replaceElementAtIndex(0, context);
 }
 
+void report_context_reset() {
+    if (report_contexts) report_contexts->removeElementsFromIndex(0, report_contexts->length());
+    report_context_shown = nullptr;
+    keep_shown(nullptr);
+}
+
 void report_context_show() {
     ZSObject* innermost = nullptr;
     if (report_contexts && report_contexts->length() > 0)

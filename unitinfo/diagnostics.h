@@ -112,6 +112,9 @@ template <class... A> void warning_note_at(ZSObject* node, const char* fmt, cons
 void report_context_push(ZSObject* context);
 void report_context_pop();
 void report_context_show();
+// No context open and none shown: a new run's start in the same process,
+// after a file that ended inside a context.
+void report_context_reset();
 
 // The per-file counting around the reading of one file: saves the position
 // and the counters, starts the file at line 1 with zero counts, and on

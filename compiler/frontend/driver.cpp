@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include "compiler/frontend/frontend.h"
+#include "compiler/tree/conditions.h"
 #include "compiler/tree/context.h"
 #include "compiler/tree/helpers.h"
 #include "compiler/tree/metas.h"
+#include "compiler/tree/statements.h"
 #include "foundation/ZSCons.h"
 #include "foundation/ZSDictionary.h"
 #include "foundation/ZSSet.h"
@@ -329,12 +331,15 @@ int run(int argc, char** argv) {
             return vnk_exit_status();
         }
         const char* slash = strrchr(files[0], '/');
+        // A later run in the same process (a test, the fuzz target) replaces
+        // the names, so the earlier ones are let go.
+        if (input_base_name) input_base_name->gcUnlock();
         input_base_name =
             locked(vnk_strip_extension(ZSString::stringWithCString(slash ? slash + 1 : files[0])));
-        ZSString* cName = locked(files[1] ? ZSString::stringWithCString(files[1])
-                                          : vnk_format("%@.c", input_base_name));
-        ZSString* infoName = locked(files[2] ? ZSString::stringWithCString(files[2])
-                                             : vnk_format("%@.%@", input_base_name, "i"_zs));
+        ZSLocal<ZSString> cName(files[1] ? ZSString::stringWithCString(files[1])
+                                         : vnk_format("%@.c", input_base_name));
+        ZSLocal<ZSString> infoName(files[2] ? ZSString::stringWithCString(files[2])
+                                            : vnk_format("%@.%@", input_base_name, "i"_zs));
         declaration_pass(file);
         bool opened = false;
         if (!errors()) {
@@ -355,7 +360,9 @@ int run(int argc, char** argv) {
 // Start-up before the options: the companions and roots of the tree and of
 // the parser, the libraries, the registries of the run. A second start-up in
 // the same process (a test, the fuzz target) chains no roots and locks no
-// lasting name again.
+// lasting name again; what the previous run registered or left open (its
+// catch argument types, the variables whose address it took, its report
+// contexts) is dropped, and labels are numbered from 0 again.
 void init_classes(int argc, char** argv) {
     static bool chained = false;
     if (!chained) {
@@ -365,8 +372,14 @@ void init_classes(int argc, char** argv) {
         zsgc_hooks.roots = &mark_parse_roots;
     }
     vnk_init(argc, argv);
+    vnk_forget(info_extensions);
+    vnk_forget(string_literal_table);
     info_extensions = locked(ZSSet::set());
     string_literal_table = locked(ZSDictionary::dictionary());
+    klc_reset_conditions();
+    klc_forget_address_taken();
+    label_counter = 0;
+    report_context_reset();
     if (!string_constant_table) string_constant_table = locked(ZSDictionary::dictionary());
     if (!identifier_set) identifier_set = locked(ZSSet::set());
     if (!colon_identifier) colon_identifier = locked(unique_identifier(":"));

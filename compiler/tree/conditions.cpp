@@ -53,6 +53,12 @@ template <class T> static ZSString* own_name(T* block, const char* name) {
 
 ZSVector* klc_catch_argument_types() { return vnk_locked(catch_argument_types, ZSVector::vector); }
 
+void klc_reset_conditions() {
+    vnk_forget(catch_argument_types);
+    if (bind_handler_types) bind_handler_types->gcUnlock();
+    bind_handler_types = nullptr;
+}
+
 void klc_dump_catch_argument_types(ZSObject* stream) {
     if (!catch_argument_types || !catch_argument_types->length()) return;
     klc_write(stream, "\n(argument-types");

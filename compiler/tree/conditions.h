@@ -55,3 +55,6 @@ ZSVector* klc_catch_argument_types();
 // then ")", after a newline like every item; nothing when no catch was
 // compiled.
 void klc_dump_catch_argument_types(ZSObject* stream);
+// Forgets what the catches and bind handlers of a run used: a new run in the
+// same process starts without them.
+void klc_reset_conditions();

@@ -9,6 +9,7 @@
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
 #include "unitinfo/VNKMeta.h"
+#include "unitinfo/VNKSelector.h"
 #include "unitinfo/startup.h"
 #include "unitinfo/utilities.h"
 
@@ -102,6 +103,38 @@ ZSCons* item(ZSString* part, KLCTop* argument) {
 KLCVariable* operand(const char* name, KLCType* type) {
     return KLCVariable::variableWithName(unique_identifier(name), type);
 }
+
+// The operator methods once made, and for each its selector's name, argument
+// letters and result letters: a later start-up in the same process (a new
+// model, as the fuzz target makes for every input) moves the same methods to
+// the new Top and registers their selectors again, instead of making them
+// anew. Their operands and types are the lasting basic types.
+ZSVector* made_methods = nullptr;
+ZSVector* made_selectors = nullptr;
+
+int move_methods(KLCExtension* top) {
+    int n = made_methods->length();
+    for (int i = 0; i < n; ++i) {
+        auto* m = static_cast<KLCBuiltinMethod*>(made_methods->_elementAtIndex(i));
+        m->extension_.set(m, top);
+        m->the_selector_.set(m, nullptr);
+        top->addMethod(m);
+        auto letters = [&](int k) {
+            return static_cast<ZSString*>(made_selectors->_elementAtIndex(3 * i + k));
+        };
+        VNKSelector::selectorWithName(letters(0), letters(1), letters(2));
+    }
+    return n;
+}
+
+void keep_method(KLCBuiltinMethod* m) {
+    VNKSelector* s = KLCMethod::selectorForMethod(m, nullptr, false);
+    vnk_locked(made_methods, ZSVector::vector)->addElement(m);
+    ZSVector* selectors = vnk_locked(made_selectors, ZSVector::vector);
+    selectors->addElement(s->vnkName()->internal());
+    selectors->addElement(s->inArgumentTypes()->args());
+    selectors->addElement(s->outArgumentTypes()->args());
+}
 } // namespace
 
 const char* klc_operator_text(int op) { return operator_text[op]; }
@@ -115,6 +148,7 @@ int KLCBuiltinMethod::startUp() {
     }
     for (int op = 0; op < KLC_NUM_OPERATORS; ++op)
         operator_names[op] = unique_identifier(operator_text[op]);
+    if (made_methods) return move_methods(top);
     int made = 0;
     for (const OperatorRow& row : operator_table) {
         ZSString* name = operator_names[row.op];
@@ -125,7 +159,9 @@ int KLCBuiltinMethod::startUp() {
             KLCType* result = basic_types[row.result == kFirst ? k : row.result];
             auto add = [&](ZSCons* items) {
                 ZSLocal<ZSCons> keep(items);
-                top->addMethod(methodWithExtension(top, items, result, row.op));
+                KLCBuiltinMethod* m = methodWithExtension(top, items, result, row.op);
+                top->addMethod(m);
+                keep_method(m);
                 ++made;
             };
             if (row.second == 0) {

@@ -38,6 +38,8 @@ bool klc_address_taken(KLCTop* variable) {
     return address_taken && address_taken->_indexOfElementIdenticalTo(variable) >= 0;
 }
 
+void klc_forget_address_taken() { vnk_forget(address_taken); }
+
 KLCCompound* klc_current_block() { return zs_cast<KLCCompound>(current_compound); }
 
 KLCCustomMethod* klc_container_method(KLCTop* container) {

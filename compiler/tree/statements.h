@@ -188,6 +188,8 @@ public:
 // targets): never volatile, so that the address converts without a cast.
 void klc_note_address_taken(KLCTop* variable);
 bool klc_address_taken(KLCTop* variable);
+// None noted: a new run in the same process.
+void klc_forget_address_taken();
 
 // The block current_compound stands for (null outside any block).
 KLCCompound* klc_current_block();

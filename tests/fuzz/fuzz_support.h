@@ -3,6 +3,8 @@
 // out again, the input written as a file, the reporters' output captured.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,8 +41,11 @@ inline void start_heap_bound() {
 // state behind them.
 inline void bound_heap() {
     const unsigned long growth = 100000;
+    static int inputs = 0, collects = 0;
+    ++inputs;
     if (zsgc_num_alloc < heap_base + growth) return;
     collect();
+    if (getenv("KAL_GC_DEBUG")) fprintf(stderr, "collect %d after %d inputs: %lu live\n", ++collects, inputs, zsgc_num_alloc);
     if (zsgc_num_alloc >= heap_base + growth / 2) {
         fprintf(stderr, "the heap grows across inputs: %lu live objects, %lu after start-up\n",
                 zsgc_num_alloc, heap_base);
@@ -75,10 +80,13 @@ private:
     std::unordered_set<ZSObject*> symbols_;
 };
 
-// A new directory for the target's files, removed with them at exit.
+// A new directory for the target's files, removed with them at exit. It is
+// in memory where the system offers it: files written for every input on a
+// disk would be flushed to it at each close.
 inline std::string temp_dir(const char* target) {
     static std::string made;
-    std::string pattern = std::string("/tmp/kal-fuzz-") + target + "-XXXXXX";
+    const char* base = access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/kal-fuzz-" + target + "-XXXXXX";
     if (!mkdtemp(pattern.data())) {
         perror("fuzz: temporary directory");
         exit(1);

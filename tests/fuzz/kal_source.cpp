@@ -15,8 +15,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "compiler/frontend/frontend.h"
 #include "compiler/tree/context.h"
@@ -42,6 +46,33 @@ ZSMutableString* diagnostics;          // what the reporters wrote
 std::string dir;                       // the unit's directory
 std::string t_name, c_name, info_name; // the input and the outputs
 fuzz::StartupSymbols startup_symbols;
+std::string* outcome = nullptr; // where the replay wants each input's outcome
+
+// The identifiers the compiler interned at start-up. Those an input interned
+// are taken out of the set again with the model that held them, or every
+// name of every input would live for the run.
+class StartupIdentifiers {
+public:
+    void remember() {
+        unsigned bucket = 0;
+        int depth = 0;
+        while (ZSSetEntry* e = identifier_set->_elementAtIndex(bucket, depth))
+            identifiers_.insert(e->element);
+    }
+    void forgetNew() {
+        if (size_t(identifier_set->length()) == identifiers_.size()) return;
+        std::vector<ZSObject*> names;
+        unsigned bucket = 0;
+        int depth = 0;
+        while (ZSSetEntry* e = identifier_set->_elementAtIndex(bucket, depth))
+            if (!identifiers_.count(e->element)) names.push_back(e->element);
+        for (ZSObject* name : names)
+            identifier_set->removeElementIdenticalTo(name);
+    }
+
+private:
+    std::unordered_set<ZSObject*> identifiers_;
+} startup_identifiers;
 
 ZSString* S(const char* s) { return ZSString::stringWithCString(s); }
 
@@ -121,6 +152,9 @@ void reset_model() {
 
 } // namespace
 
+// The replay's comparison: each input's status, diagnostics and C.
+extern "C" void fuzz_keep_outcomes(std::string* out) { outcome = out; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     dir = fuzz::temp_dir("kal");
     t_name = dir + "/fuzz.t";
@@ -138,6 +172,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     }
     reset_model();
     startup_symbols.remember();
+    startup_identifiers.remember();
     fuzz::start_heap_bound();
     return 0;
 }
@@ -171,6 +206,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 error_count + total_errors, written.c_str());
         abort();
     }
+    if (outcome) {
+        std::ifstream c(c_name, std::ios::binary);
+        std::ostringstream text;
+        text << "status " << status << "\n" << written << c.rdbuf();
+        *outcome = text.str();
+    }
     // Each run adds the default directory to the load path.
     vnk_load_path->removeElementsFromIndex(2, vnk_load_path->length() - 2);
     diagnostics->removeRange(0, diagnostics->length());
@@ -178,6 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unlink(info_name.c_str());
     reset_model();
     startup_symbols.forgetNew();
+    startup_identifiers.forgetNew();
     fuzz::bound_heap();
     return 0;
 }
