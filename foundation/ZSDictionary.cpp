@@ -42,6 +42,20 @@ ZSObject* ZSDictionary::setObject(ZSObject* value, ZSObject* key) {
     return nullptr;
 }
 
+void ZSDictionary::addNewKey(ZSObject* value, ZSObject* key) {
+    if (!key) error("(-setObject:forKey:): NIL key for object %#", value);
+    if (nobject >= 2 * nbucket) reconfigure();
+    ZSDictionaryEntry** p = &buckets[zs_bucket_of(key, nbucket)];
+    while (*p)
+        p = &(*p)->next;
+    auto* e = static_cast<ZSDictionaryEntry*>(xmalloc(sizeof(ZSDictionaryEntry)));
+    zs_barrier(this, key);
+    zs_barrier(this, value);
+    *e = {nullptr, key, value};
+    *p = e;
+    nobject++;
+}
+
 ZSObject* ZSDictionary::objectForKey(ZSObject* key) {
     ZSDictionaryEntry** p = find(key);
     return p ? (*p)->value : nullptr;

@@ -81,6 +81,9 @@ public:
     // Stores value under key (never null); answers the previous value of an
     // equal key, which keeps its first key object, else null.
     ZSObject* setObject(ZSObject* value, ZSObject* key);
+    // setObject of a key known to be absent: the entry goes where setObject
+    // would put it, without comparing keys on the way.
+    void addNewKey(ZSObject* value, ZSObject* key);
     ZSObject* objectForKey(ZSObject* key);
     // The stored value, t (the receiver before start-up) for a stored null,
     // null when the key is absent.

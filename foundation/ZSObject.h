@@ -545,3 +545,30 @@ template <class T> T* ZSObject::gcAlloc() {
     }
     return static_cast<T*>(zsgc_hooks.alloc(&T::classInfo));
 }
+
+// Objects made later than the code they stand for would have made them:
+// zs_reserve_serials keeps the next n serial numbers for them now, and
+// within a ZSSerialReplay of the first of those they are made with exactly
+// those serials. Every other object keeps the serial it would have had, so
+// identity hashes, and every enumeration order with them, do not change.
+inline uint32_t zs_reserve_serials(uint32_t n) {
+    uint32_t first = zsgc_detail::object_serial;
+    zsgc_detail::object_serial += n;
+    return first;
+}
+
+class ZSSerialReplay {
+public:
+    explicit ZSSerialReplay(uint32_t first) : first_(first), saved_(zsgc_detail::object_serial) {
+        zsgc_detail::object_serial = first;
+    }
+    ~ZSSerialReplay() { zsgc_detail::object_serial = saved_; }
+    ZSSerialReplay(const ZSSerialReplay&) = delete;
+    ZSSerialReplay& operator=(const ZSSerialReplay&) = delete;
+    // The number of serials used since the replay began.
+    uint32_t used() const { return zsgc_detail::object_serial - first_; }
+
+private:
+    uint32_t first_;
+    uint32_t saved_;
+};

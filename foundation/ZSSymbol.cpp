@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "foundation/ZSCons.h"
 #include "foundation/ZSDictionary.h"
@@ -33,18 +35,54 @@ static void mark_binding_stack() {
 
 ZSDictionary* ZSSymbol::symbolTable() { return zs_symbol_table; }
 
+namespace {
+
+// Interning is one lookup whatever the names. The table's hash keeps little
+// more than a name's last ten bytes, so names that differ only before them
+// (the C names of a unit's methods) share one chain; an index by the whole
+// name answers the lookups instead, while the table keeps its entries, and
+// its order, as ever. The table is open to the interpreter: a change made
+// behind the index's back shows as a length other than the one the index
+// was made for, and the index is made again from the table.
+struct SymbolIndex {
+    std::unordered_map<std::string_view, ZSSymbol*> symbols;
+    int length = 0; // the table's length when the index matched it
+};
+SymbolIndex symbol_index;
+
+std::string_view name_bytes(ZSObject* name) {
+    const char* bytes = zs_string_cstring(name);
+    return bytes ? std::string_view(bytes, size_t(zs_string_length(name))) : std::string_view();
+}
+
+void sync_symbol_index() {
+    if (symbol_index.length == zs_symbol_table->length()) return;
+    symbol_index.symbols.clear();
+    unsigned bucket = 0;
+    int depth = 0;
+    while (ZSDictionaryEntry* e = zs_symbol_table->_elementAtIndex(bucket, depth))
+        symbol_index.symbols.emplace(name_bytes(e->key), static_cast<ZSSymbol*>(e->value));
+    symbol_index.length = zs_symbol_table->length();
+}
+
+} // namespace
+
 ZSSymbol* ZSSymbol::symbolWithName(ZSObject* name) {
     if (!zs_symbol_table) initialize();
     // Names are strings; the table answers nothing else.
     if (!zs_string_protocol(name)) classInfo.error("symbol name is not a string: %#", name);
-    if (ZSObject* found = zs_symbol_table->objectForKey(name)) return static_cast<ZSSymbol*>(found);
+    sync_symbol_index();
+    auto found = symbol_index.symbols.find(name_bytes(name));
+    if (found != symbol_index.symbols.end()) return found->second;
     // A string that can still change would rename the symbol behind the
     // table's back: the symbol keeps a copy.
     if (zs_cast<ZSMutableString>(name)) name = ZSString::stringWithString(name);
     ZSLocal<ZSObject> n(name);
     ZSSymbol* sym = gcAlloc<ZSSymbol>()->initWithName(name);
     ZSLocal<ZSSymbol> s(sym);
-    zs_symbol_table->setObject(sym, name);
+    zs_symbol_table->addNewKey(sym, name);
+    symbol_index.symbols.emplace(name_bytes(name), sym);
+    symbol_index.length = zs_symbol_table->length();
     return sym;
 }
 

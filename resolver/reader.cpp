@@ -417,6 +417,7 @@ void load_info_file(VNKFile* file) {
         ::error("%@: %s", name, strerror(errno));
         return;
     }
+    vnk_note_input_file(f, name);
     ZSFILEStream* stream = ZSFILEStream::streamWithFILE(f);
     VNKFileReading reading(name);
     report_context_push(ZSString::stringWithCString("at top level"));

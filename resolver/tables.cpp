@@ -1,5 +1,6 @@
 // Object structures, dispatch and offset tables and class records of the
 // metas, in the definition header and C file.
+#include <string>
 #include <unordered_set>
 
 #include "foundation/ZSCons.h"
@@ -219,14 +220,29 @@ ZSObject* VRZMeta::compileTables(ZSObject* stream) {
         ZSVector* identified = VRZExtension::extensions();
         formac(stream, "struct pym_extension_offset_table %s%@ = { {%d, 0}, \n{ 0", "_eot_", type,
                identified->length() + 1);
+        // A row has an entry for every extension of the program and is
+        // mostly zeros: their runs go out in one write each.
+        ZSOutputStream* out = zs_output_stream(stream);
+        std::string zeros;
+        auto write_zeros = [&] {
+            if (zeros.empty()) return;
+            if (out)
+                out->writeBytes(int(zeros.size()), zeros.data());
+            else
+                formac(stream, "%s", zeros.c_str());
+            zeros.clear();
+        };
         for (int k = 0; k < identified->length(); ++k) {
             VRZExtension* x = static_cast<VRZExtension*>(identified->_elementAtIndex(k));
-            if (members.count(x) && x->hasInstanceVariables())
+            if (members.count(x) && x->hasInstanceVariables()) {
+                write_zeros();
                 formac(stream, ",\n(char *) &((struct %@ *) 0)->%@ - (char *) 0", type,
                        x->structure()->outputExtensionFieldName());
-            else
-                formac(stream, ", 0");
+            } else {
+                zeros += ", 0";
+            }
         }
+        write_zeros();
         formac(stream, "\n}};\n");
 
         ZSVector* refs = addReferenceVariables(nullptr, ++vnk_meta_mark);

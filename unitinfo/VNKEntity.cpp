@@ -6,6 +6,7 @@
 #include "foundation/ZSVector.h"
 #include "foundation/formac.h"
 #include "unitinfo/VNKExtension.h"
+#include "unitinfo/VNKMeta.h"
 #include "unitinfo/VNKUnit.h"
 #include "unitinfo/diagnostics.h"
 #include "unitinfo/utilities.h"
@@ -48,6 +49,64 @@ VNKName* VNKName::initWithInternal(ZSString* internal, ZSString* external) {
     return this;
 }
 
+// The objects each form makes: the C identifier of the internal name (when
+// there is one, but for the interface file), then the formatted string.
+static uint32_t serials_of(VNKName::Pending form, ZSString* internal) {
+    return form == VNKName::interface_form || !internal ? 1 : 2;
+}
+
+VNKName* VNKName::pendingName(ZSString* internal, Pending form, ZSObject* owner, ZSString* key) {
+    uint32_t first = zs_reserve_serials(serials_of(form, internal));
+    VNKName* name = gcAlloc<VNKName>();
+    name->internal_.set(name, internal);
+    name->owner_.set(name, owner);
+    name->key_.set(name, key);
+    name->serials_ = first;
+    name->pending_ = form;
+    return name;
+}
+
+ZSString* VNKName::makeExternal() {
+    Pending form = pending_;
+    ZSString* external;
+    {
+        ZSSerialReplay replay(serials_);
+        switch (form) {
+        case meta_form: {
+            VNKMeta* meta = static_cast<VNKMeta*>(owner_.get());
+            ZSString* id = vnk_c_identifier(internal_);
+            external = vnk_format("%@_%@", meta->unit()->outputName(), id);
+            break;
+        }
+        case extension_form: {
+            VNKMeta* meta = static_cast<VNKExtension*>(owner_.get())->meta();
+            char side = meta->classp() ? 'c' : 'i';
+            if (internal_) {
+                ZSString* id = vnk_c_identifier(internal_);
+                external = vnk_format("%c_%@_%@", side, meta->outputName(), id);
+            } else {
+                external = vnk_format("%c_%@", side, meta->outputName());
+            }
+            break;
+        }
+        case interface_form: {
+            ZSString* dir = static_cast<VNKUnit*>(owner_.get())->directory();
+            external =
+                dir ? vnk_format("%@/%@.j", dir, key_.get()) : vnk_format("%@.j", key_.get());
+            break;
+        }
+        default:
+            VNK_CONSISTENCY_FAILURE();
+        }
+        if (replay.used() != serials_of(form, internal_)) VNK_CONSISTENCY_FAILURE();
+    }
+    external_.set(this, external);
+    owner_.set(this, nullptr);
+    key_.set(this, nullptr);
+    pending_ = made;
+    return external;
+}
+
 ZSObject* VNKName::internal(ZSObject* stream) {
     if (!stream) abort();
     print_object(internal_, stream, false);
@@ -69,6 +128,8 @@ void VNKName::print(ZSObject* stream, bool) { formac(stream, "[NAME: %@]", inter
 void VNKName::gcReference() {
     internal_.mark();
     external_.mark();
+    owner_.mark();
+    key_.mark();
     Super::gcReference();
 }
 

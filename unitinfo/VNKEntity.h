@@ -26,18 +26,40 @@ public:
 // A name as written in sources and unit files (internal; null for a main
 // extension) and its form in generated C (external). Names are never
 // compared or hashed.
+//
+// The external form of a class side, an extension and a file's interface
+// file is made when first asked for (most of a unit's classes are never
+// used by one compilation), from the entity it names; its objects take the
+// serials kept for them when the name was made, so every other object's
+// serial is as if it had been made at once.
 class VNKName : public ZSObject {
     ZS_CLASS(VNKName, ZSObject)
 public:
+    // What the external form is made of while it is not made yet.
+    enum Pending : uint8_t {
+        made,
+        meta_form,      // of the meta: "UNIT_NAME"
+        extension_form, // of the extension: "SIDE_META_NAME", "SIDE_META"
+        interface_form  // of the unit (owner) and the file's key: "DIR/KEY.j"
+    };
     ZSRef<ZSString> internal_;
     ZSRef<ZSString> external_;
+    ZSRef<ZSObject> owner_;
+    ZSRef<ZSString> key_;
+    uint32_t serials_ = 0;
+    Pending pending_ = made;
 
     static VNKName* nameWithInternal(ZSString* internal);
     static VNKName* nameWithInternal(ZSString* internal, ZSString* external);
+    // A name whose external form is made on demand from OWNER (and KEY).
+    static VNKName* pendingName(ZSString* internal, Pending form, ZSObject* owner,
+                                ZSString* key = nullptr);
     VNKName* initWithInternal(ZSString* internal, ZSString* external);
 
     ZSString* internal() const { return internal_; }
-    ZSString* external() const { return external_; }
+    ZSString* external() const {
+        return pending_ == made ? external_.get() : const_cast<VNKName*>(this)->makeExternal();
+    }
     // Print that form plainly on the stream; answer the stream.
     ZSObject* internal(ZSObject* stream);
     ZSObject* external(ZSObject* stream);
@@ -48,6 +70,9 @@ public:
     // "[NAME: internal]", whatever the flag.
     void print(ZSObject* stream, bool quoted) override;
     void gcReference() override;
+
+private:
+    ZSString* makeExternal();
 };
 
 // What the library asks of the using program for each entity it creates:

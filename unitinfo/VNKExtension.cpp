@@ -16,11 +16,7 @@ VNKExtension* VNKExtension::extensionWithName(ZSString* name, VNKFile* file, VNK
 }
 
 VNKExtension* VNKExtension::initWithName(ZSString* name, VNKFile* file, VNKMeta* meta) {
-    char side = meta->classp() ? 'c' : 'i';
-    ZSString* external =
-        name ? vnk_format("%c_%@_%@", side, meta->outputName(), vnk_c_identifier(name))
-             : vnk_format("%c_%@", side, meta->outputName());
-    VNKFileItem::initWithName(VNKName::nameWithInternal(name, external), file);
+    VNKFileItem::initWithName(VNKName::pendingName(name, VNKName::extension_form, this), file);
     meta_.set(this, meta);
     meta->addExtension(this);
     file->unit()->addExtension(this);

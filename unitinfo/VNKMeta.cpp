@@ -81,8 +81,7 @@ ZSEnumerator* VNKClass::classes() { return vnk_all_classes()->enumerator(); }
 ZSEnumerator* VNKInstance::instances() { return vnk_all_instances()->enumerator(); }
 
 VNKMeta* VNKMeta::initWithName(ZSString* name, VNKUnit* unit) {
-    VNKEntity::initWithName(VNKName::nameWithInternal(
-        name, vnk_format("%@_%@", unit->outputName(), vnk_c_identifier(name))));
+    VNKEntity::initWithName(VNKName::pendingName(name, VNKName::meta_form, this));
     unit_.set(this, unit);
     extensions_.set(this, ZSDictionary::dictionary());
     ZSVector* all = ZSVector::vector();

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <unordered_set>
 
 #include "foundation/ZSCons.h"
 #include "foundation/ZSDictionary.h"
@@ -53,6 +55,7 @@ void vnk_forget_units() {
     vnk_forget(pending_units);
     vnk_forget(searching_units);
     vnk_forget(unit_files_read);
+    vnk_forget_input_files();
     vnk_acceptor = nullptr;
     single_unit = nullptr;
 }
@@ -174,6 +177,39 @@ int vnk_parse_unit_stream(FILE* file, ZSString* filename, VNKUnitAcceptor* accep
 
 // --- Input files ----------------------------------------------------------------
 
+namespace {
+struct FileIdentity {
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const FileIdentity&) const = default;
+};
+struct FileIdentityHash {
+    size_t operator()(const FileIdentity& f) const {
+        return std::hash<uint64_t>()(uint64_t(f.ino) * 31 + uint64_t(f.dev));
+    }
+};
+// The files opened for reading besides the unit files, each as the file
+// opened and, when its name is a link, as the link itself.
+std::unordered_set<FileIdentity, FileIdentityHash> files_read;
+
+void note_identity(const struct stat& st) { files_read.insert({st.st_dev, st.st_ino}); }
+} // namespace
+
+void vnk_note_input_file(FILE* file, ZSString* name) {
+    struct stat st;
+    if (file && fstat(fileno(file), &st) == 0) note_identity(st);
+    if (name && name->cString() && lstat(name->cString(), &st) == 0) note_identity(st);
+}
+
+void vnk_note_input_name(ZSString* name) {
+    struct stat st;
+    if (!name || !name->cString()) return;
+    if (stat(name->cString(), &st) == 0) note_identity(st);
+    if (lstat(name->cString(), &st) == 0) note_identity(st);
+}
+
+void vnk_forget_input_files() { files_read.clear(); }
+
 // Whether the input names the existing entry OUT, directly or through a link.
 static bool names_entry(ZSObject* input, const struct stat& out) {
     ZSString* name = zs_cast<ZSString>(input);
@@ -190,17 +226,7 @@ bool vnk_is_input_file(ZSString* name) {
     if (names_entry(current_file_name, out)) return true;
     for (int i = 0; unit_files_read && i < unit_files_read->length(); ++i)
         if (names_entry(unit_files_read->_elementAtIndex(i), out)) return true;
-    for (ZSEnumerator* units = vnk_units()->valueEnumerator(); ZSObject* u = units->nextObject();) {
-        if (u == vnk_builtin_unit || u == vnk_missing_unit) continue;
-        for (ZSEnumerator* files = static_cast<VNKUnit*>(u)->files();
-             ZSObject* f = files->nextObject();) {
-            VNKFile* file = static_cast<VNKFile*>(f);
-            if (names_entry(file->implementationFilename(), out) ||
-                names_entry(file->interfaceFilename(), out))
-                return true;
-        }
-    }
-    return false;
+    return files_read.count({out.st_dev, out.st_ino}) > 0;
 }
 
 // --- Registry -----------------------------------------------------------------
@@ -426,9 +452,8 @@ VNKUnitAcceptor* VNKUnit::extension(ZSString* extension, ZSString* file, ZSStrin
     // Looked up by the key itself: a dotted key must not be stripped again.
     VNKFile* f = fileWithKey(key);
     if (!f) {
-        ZSString* interface =
-            dir_ ? vnk_format("%@/%@.j", dir_.get(), key) : vnk_format("%@.j", key);
-        f = VNKFile::fileWithName(VNKName::nameWithInternal(implementation, interface), this);
+        f = VNKFile::fileWithName(
+            VNKName::pendingName(implementation, VNKName::interface_form, this, key), this);
         files_->setObject(f, key);
     }
     VNKMeta* meta = vnk_resolve_meta_reference(unit, this, instancesNamed(cls));

@@ -116,9 +116,17 @@ VNKUnit* vnk_load_unit(ZSString* name);
 // Answers -1 when the file could not be opened or had errors, else 0.
 int vnk_read_unit_file(ZSString* name, ZSVector* path, ZSString* extra, VNKUnitAcceptor* acceptor,
                        ZSString** filename);
-// Whether the name is an existing file that this run reads: the file being
-// read, a unit file read, or a source or interface file of a loaded unit.
+// Whether the name is an existing file that this run reads, compared as
+// files, links included: the file being read, a unit file read, or a file
+// noted as read or to be read.
 bool vnk_is_input_file(ZSString* name);
+// Notes the file opened for reading under NAME: the file itself and, when
+// the name is a link, the link.
+void vnk_note_input_file(FILE* file, ZSString* name);
+// Notes the file that NAME names, and the name's entry, as one to be read.
+void vnk_note_input_name(ZSString* name);
+// Forgets the files noted (vnk_forget_units does it too).
+void vnk_forget_input_files();
 // The per-file protocol around the parse of one open unit file.
 int vnk_parse_unit_stream(FILE* file, ZSString* filename, VNKUnitAcceptor* acceptor);
 // The class meant by a possibly unit-qualified name among the candidates.

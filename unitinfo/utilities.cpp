@@ -124,8 +124,12 @@ ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, in
     for (int i = 1; i < length - 1; ++i) {
         char c = text[i];
         if (c != '\\') {
-            if (c == '\n') ++count;
-            result->appendCChar(c);
+            // The bytes up to the next escape go in at once.
+            int end = i;
+            while (end < length - 1 && text[end] != '\\')
+                count += text[end++] == '\n';
+            result->appendCString(text + i, end - i);
+            i = end - 1;
             continue;
         }
         c = text[++i];

@@ -278,7 +278,10 @@ void declaration_pass(VNKFile* file) {
 // Opens both outputs, compiles the implementation, writes the info file
 // and closes both; answers false when the outputs could not be opened.
 bool compile_file(VNKFile* file, ZSString* cName, ZSString* infoName) {
-    // Nothing is removed when either output would overwrite an input.
+    // Nothing is removed when either output would overwrite an input: the
+    // files read so far, and the source and interface file to be read.
+    vnk_note_input_name(file->implementationFilename());
+    vnk_note_input_name(file->interfaceFilename());
     for (ZSString* name : {cName, infoName})
         if (vnk_is_input_file(name)) {
             error("%@: refusing to overwrite an input file", name);

@@ -118,6 +118,7 @@ void load_file(VNKFile* file, bool interface, bool mustExist) {
         }
         file->setLoadedImplementation();
     }
+    vnk_note_input_file(f, name);
     ZSLocal<ZSString> used(absolute_name(name));
     parse_file(used.get(), file->unit(), f);
     fclose(f);

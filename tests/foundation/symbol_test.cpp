@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/ZSCons.h"
 #include "foundation/ZSDictionary.h"
@@ -36,6 +37,28 @@ TEST_F(Symbols, Interning) {
               "(mutable-name t)");
     // Symbols print with the escapes of strings but without quotes.
     EXPECT_EQ(printed(intern_c_string("a\tb\"c")), "a\\tbc");
+}
+
+// Names that differ only before their last ten bytes, which the table's
+// hash does not see, are still distinct symbols; a symbol taken out of the
+// table behind interning's back is made anew, and the table holds it.
+TEST_F(Symbols, InterningSeesWholeNames) {
+    std::vector<ZSSymbol*> made;
+    for (int i = 0; i < 50; ++i)
+        made.push_back(intern_c_string(("i_small_C" + std::to_string(i) + "_i_scaled_i").c_str()));
+    for (int i = 0; i < 50; ++i) {
+        std::string name = "i_small_C" + std::to_string(i) + "_i_scaled_i";
+        EXPECT_EQ(intern_c_string(name.c_str()), made[size_t(i)]) << name;
+        EXPECT_EQ(printed(made[size_t(i)]), name);
+    }
+    ZSDictionary* table = ZSSymbol::symbolTable();
+    ZSString* name = ZSString::stringWithCString("i_small_C7_i_scaled_i");
+    ASSERT_EQ(table->objectForKey(name), made[7]);
+    table->removeKey(name);
+    ZSSymbol* again = intern_c_string("i_small_C7_i_scaled_i");
+    EXPECT_NE(again, made[7]);
+    EXPECT_EQ(table->objectForKey(name), again);
+    EXPECT_EQ(intern_c_string("i_small_C8_i_scaled_i"), made[8]);
 }
 
 TEST_F(Symbols, Cells) {

@@ -2,6 +2,8 @@
 // statistics, the exit status.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "frontend_support.h"
 
 namespace {
@@ -159,6 +161,28 @@ TEST(Driver, OutputNames) {
     RunResult blocked = s.kelc({"-u", "u", "box.t", "ok.c", "no/such/dir.i"});
     EXPECT_EQ(blocked.status, 1);
     EXPECT_FALSE(s.exists("ok.c"));
+}
+
+// The outputs are compared with the files the run reads: an interface file
+// of the base unit that it read is refused, a source file of the unit that
+// it does not read is not.
+TEST(Driver, OutputsComparedWithTheFilesRead) {
+    Scratch s;
+    s.copyFixture("box");
+    std::filesystem::create_directory(s.path("kal"));
+    for (auto& e : std::filesystem::directory_iterator(kal_lib_dir()))
+        std::filesystem::copy_file(e.path(), s.path("kal/" + e.path().filename().string()));
+    s.write("u.u", "unit u\nuses kal;\nclass Box file \"box.t\";\nclass Spare file "
+                   "\"spare.t\";\nend;\n");
+    s.write("spare.t", "not read");
+    std::string state = s.read("kal/State.j");
+    RunResult read = s.kelc({"-I", "kal", "-u", "u", "box.t", "new.c", "kal/State.j"}, true);
+    EXPECT_EQ(read.status, 1);
+    EXPECT_TRUE(contains(read.err, "kal/State.j: refusing to overwrite an input file")) << read.err;
+    EXPECT_EQ(s.read("kal/State.j"), state);
+    RunResult unread = s.kelc({"-I", "kal", "-u", "u", "box.t", "spare.t", "spare.i"}, true);
+    EXPECT_EQ(unread.status, 0) << unread.err;
+    EXPECT_NE(s.read("spare.t"), "not read");
 }
 
 TEST(Driver, PreambleFollowsTheFlags) {

@@ -141,17 +141,27 @@ TEST_F(Utilities, AbortRemovesTheOutputsTemporaries) {
 }
 
 // An output named like one of the run's inputs is refused and the input
-// kept: the file being read, a unit file read, a unit's source and interface
-// files, also through a link. A link as output is only the link.
+// kept: the file being read, a unit file read, the source and interface
+// files read or to be read, also through a link. A link as output is only
+// the link; a file of the unit that the run does not read is no input.
 TEST_F(Utilities, OutputFileNeverReplacesAnInput) {
     TempDir dir;
-    dir.write("outin.u", "unit outin class A file \"src/a.t\"; end;");
+    dir.write("outin.u", "unit outin class A file \"src/a.t\"; class B; end;");
     dir.write("src/a.t", "source");
     dir.write("a.j", "interface");
+    dir.write("B.t", "not read");
     dir.write("reading.t", "being read");
     std::filesystem::create_symlink("src/a.t", "link-to-a.t");
     set_load_path({});
     ASSERT_NE(vnk_load_unit(S("outin")), nullptr);
+    ZSFILEStream* unread = vnk_open_output_file(S("B.t"));
+    ASSERT_NE(unread, nullptr);
+    unread->close();
+    FILE* a = fopen("src/a.t", "r");
+    ASSERT_NE(a, nullptr);
+    vnk_note_input_file(a, S("src/a.t"));
+    fclose(a);
+    vnk_note_input_name(S("a.j"));
     ErrCapture err;
     current_file_name = S("reading.t");
     const char* inputs[] = {"outin.u", "src/a.t", "./src//a.t", "a.j", "reading.t"};
