@@ -106,20 +106,22 @@ void report_context_pop() {
 // The context last written stays reachable after it was popped: the next
 // context is compared by identity, and a collected one's slot could be
 // reused by a new context that would then not be shown.
+static ZSVector* shown_holder = nullptr;
+
 static void keep_shown(ZSObject* context) {
-    static ZSVector* holder = nullptr;
-    if (!holder) {
-        holder = ZSVector::vector();
-        holder->gcLock();
-        holder->addElement(nullptr);
+    if (!shown_holder) {
+        shown_holder = ZSVector::vector();
+        shown_holder->gcLock();
+        shown_holder->addElement(nullptr);
     }
-    holder->_replaceElementAtIndex(0, context);
+    shown_holder->_replaceElementAtIndex(0, context);
 }
 
+// Makes nothing: a first run allocates only what it uses.
 void report_context_reset() {
     if (report_contexts) report_contexts->removeElementsFromIndex(0, report_contexts->length());
     report_context_shown = nullptr;
-    keep_shown(nullptr);
+    if (shown_holder) shown_holder->_replaceElementAtIndex(0, nullptr);
 }
 
 void report_context_show() {

@@ -111,6 +111,7 @@ KLCVariable* operand(const char* name, KLCType* type) {
 // anew. Their operands and types are the lasting basic types.
 ZSVector* made_methods = nullptr;
 ZSVector* made_selectors = nullptr;
+bool keep_made_methods = false;
 
 int move_methods(KLCExtension* top) {
     int n = made_methods->length();
@@ -128,6 +129,7 @@ int move_methods(KLCExtension* top) {
 }
 
 void keep_method(KLCBuiltinMethod* m) {
+    if (!keep_made_methods) return;
     VNKSelector* s = KLCMethod::selectorForMethod(m, nullptr, false);
     vnk_locked(made_methods, ZSVector::vector)->addElement(m);
     ZSVector* selectors = vnk_locked(made_selectors, ZSVector::vector);
@@ -138,6 +140,8 @@ void keep_method(KLCBuiltinMethod* m) {
 } // namespace
 
 const char* klc_operator_text(int op) { return operator_text[op]; }
+
+void KLCBuiltinMethod::keepAcrossStartUps() { keep_made_methods = true; }
 
 int KLCBuiltinMethod::startUp() {
     KLCExtension* top = klc_extension(vnk_top_class ? vnk_top_class->mainExtension() : nullptr);

@@ -45,6 +45,11 @@ public:
     // Adds the operator methods to the main extension of Top's class side;
     // answers how many were made.
     static int startUp();
+    // Called before the first start-up by a process that starts the model
+    // again (the fuzz target): the methods made are kept and moved to each
+    // new model. A single run keeps nothing, so it allocates exactly what it
+    // uses and its identity orders stay those of its own objects.
+    static void keepAcrossStartUps();
     static KLCBuiltinMethod* methodWithExtension(KLCExtension* extension, ZSCons* nameTypes,
                                                  KLCType* returnType, int op);
     KLCBuiltinMethod* initWithExtension(KLCExtension* extension, ZSCons* nameTypes,

@@ -165,6 +165,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     vnk_clear_load_path();
     vnk_load_path->addElement(S(dir.c_str()));
     vnk_load_path->addElement(S(KAL_SOURCE_DIR "/lib/kal"));
+    KLCBuiltinMethod::keepAcrossStartUps();
     klc_init_builtins();
     if (error_count + total_errors > 0) {
         fprintf(stderr, "the base unit does not load:\n%s\n", fuzz::text_of(diagnostics).c_str());
