@@ -50,9 +50,9 @@ struct SymbolIndex {
 };
 SymbolIndex symbol_index;
 
-std::string_view name_bytes(ZSObject* name) {
-    const char* bytes = zs_string_cstring(name);
-    return bytes ? std::string_view(bytes, size_t(zs_string_length(name))) : std::string_view();
+std::string_view name_bytes(ZSStringProtocol* name) {
+    const char* bytes = name->cString();
+    return bytes ? std::string_view(bytes, size_t(name->length())) : std::string_view();
 }
 
 void sync_symbol_index() {
@@ -61,7 +61,8 @@ void sync_symbol_index() {
     unsigned bucket = 0;
     int depth = 0;
     while (ZSDictionaryEntry* e = zs_symbol_table->_elementAtIndex(bucket, depth))
-        symbol_index.symbols.emplace(name_bytes(e->key), static_cast<ZSSymbol*>(e->value));
+        symbol_index.symbols.emplace(name_bytes(zs_string_protocol(e->key)),
+                                     static_cast<ZSSymbol*>(e->value));
     symbol_index.length = zs_symbol_table->length();
 }
 
@@ -70,18 +71,24 @@ void sync_symbol_index() {
 ZSSymbol* ZSSymbol::symbolWithName(ZSObject* name) {
     if (!zs_symbol_table) initialize();
     // Names are strings; the table answers nothing else.
-    if (!zs_string_protocol(name)) classInfo.error("symbol name is not a string: %#", name);
+    ZSStringProtocol* string = zs_string_protocol(name);
+    if (!string) classInfo.error("symbol name is not a string: %#", name);
     sync_symbol_index();
-    auto found = symbol_index.symbols.find(name_bytes(name));
+    std::string_view bytes = name_bytes(string);
+    auto found = symbol_index.symbols.find(bytes);
     if (found != symbol_index.symbols.end()) return found->second;
     // A string that can still change would rename the symbol behind the
     // table's back: the symbol keeps a copy.
-    if (zs_cast<ZSMutableString>(name)) name = ZSString::stringWithString(name);
+    if (zs_cast<ZSMutableString>(name)) {
+        ZSString* copy = ZSString::stringWithString(name);
+        bytes = std::string_view(copy->cString() ? copy->cString() : "", size_t(copy->length()));
+        name = copy;
+    }
     ZSLocal<ZSObject> n(name);
     ZSSymbol* sym = gcAlloc<ZSSymbol>()->initWithName(name);
     ZSLocal<ZSSymbol> s(sym);
     zs_symbol_table->addNewKey(sym, name);
-    symbol_index.symbols.emplace(name_bytes(name), sym);
+    symbol_index.symbols.emplace(bytes, sym);
     symbol_index.length = zs_symbol_table->length();
     return sym;
 }

@@ -139,3 +139,29 @@ TEST(InfoFile, EveryKindOfEntry) {
     ASSERT_TRUE(release);
     EXPECT_STREQ(release->cString(), "0.1");
 }
+
+// The used selectors are listed in the enumeration order of an identity
+// set, so by the selectors' serial numbers: a compile that makes one object
+// more or fewer before them (at each entry of the unit file, say) moves
+// them. A file of the small-files unit, as the compiler has always written
+// it, unsorted.
+TEST(InfoFile, SelectorOrderFollowsTheSerials) {
+    Scratch s;
+    std::string script = std::string(KAL_SOURCE_DIR) + "/scripts/small-files-unit.sh";
+    ASSERT_EQ(s.shell(shell_quote(script) + " 6 .").status, 0);
+    RunResult r = s.kelc({"-u", "small", "C3.t"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string info = s.read("C3.i");
+    size_t selectors = info.find("(selectors");
+    ASSERT_NE(selectors, std::string::npos);
+    EXPECT_EQ(info.substr(selectors, info.find("(strings") - selectors),
+              "(selectors\n"
+              " (\"i_pick_l\" \"l\" \"i\")\n"
+              " (\"v_add_i\" \"i\" \"\")\n"
+              " (\"i_size\" \"\" \"i\")\n"
+              " (\"i_pick_i\" \"i\" \"i\")\n"
+              " (\"i_work_i\" \"i\" \"i\")\n"
+              " (\"i_step\" \"\" \"i\")\n"
+              " (\"i_scaled_i\" \"i\" \"i\")\n"
+              " (\"i_count\" \"\" \"i\"))\n");
+}

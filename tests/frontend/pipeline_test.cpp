@@ -107,3 +107,35 @@ TEST(Pipeline, ProgramRunsAsGrouped) {
     EXPECT_EQ(run.status, 3);
 #endif
 }
+
+// The single-unit definitions list the super references in the enumeration
+// order of tables keyed by metas, so by the metas' serial numbers: making
+// one object more or fewer while reading the unit file moves them. A unit
+// of the small-files generator, as zv has always written it.
+TEST(Pipeline, SuperReferenceOrderFollowsTheSerials) {
+    Scratch s;
+    make_base_unit(s);
+    for (const char* f :
+         {"State.t", "ByteString.t", "All.t", "Condition.t", "ConditionClass.t", "Runtime.t"})
+        ASSERT_EQ(s.shell("cd kal && " + kelc + " -I . -u kal " + f).status, 0) << f;
+    std::string script = std::string(KAL_SOURCE_DIR) + "/scripts/small-files-unit.sh";
+    ASSERT_EQ(s.shell(shell_quote(script) + " 6 small").status, 0);
+    RunResult c =
+        s.shell("cd small && for f in *.t; do " + kelc + " -I ../kal -u small $f || exit 1; done");
+    ASSERT_EQ(c.status, 0) << c.err;
+    RunResult zv = s.shell("cd small && " + shell_quote(KAL_ZV) + " -1 -I .:../kal small");
+    ASSERT_EQ(zv.status, 0) << zv.err;
+    std::string defs = s.read("small/small-r.c");
+    size_t refs = defs.find("static struct pymd_super super_refs[] = {\n");
+    ASSERT_NE(refs, std::string::npos) << defs;
+    std::string entry = "{(void *) &_sr_small_i_small_CN_i_small_Base, (void *) &_mr_c_small_CN, "
+                        "(void *) &_mr_c_small_Base}";
+    std::string expected = "static struct pymd_super super_refs[] = {\n";
+    for (char n : std::string("52431")) {
+        std::string e = entry;
+        for (size_t at; (at = e.find("CN")) != std::string::npos;)
+            e.replace(at, 2, std::string("C") + n);
+        expected += e + (n == '1' ? "\n};\n" : ",\n");
+    }
+    EXPECT_EQ(defs.substr(refs, expected.size()), expected);
+}
