@@ -155,6 +155,20 @@ run_program() {
   fi
 }
 
+# The info files of the program's main unit are those in its golden
+# directory, if it has one, but for their compile dates: what they list is
+# ordered by the identity of objects, so a run that makes one object more or
+# less before them moves the order.
+check_golden() {
+  local root=$1 g
+  [ -d "$program/golden" ] || return 0
+  for g in "$program"/golden/*; do
+    cmp -s <(grep -v '^(compile-date ' "$g") \
+      <(grep -v '^(compile-date ' "$root/$main/$(basename "$g")") ||
+      fail "$main/$(basename "$g") differs from golden/$(basename "$g")"
+  done
+}
+
 # kelc -dgc 0 writes the same C as kelc without it.
 check_dgc() {
   local root=$1 dir u f c
@@ -201,7 +215,7 @@ check_dynamic() {
 mkdir -p "$work"
 root=$work/build
 case $variant in
-  default) build_units "$root" && run_program "$root" "" && check_dgc "$root" ;;
+  default) build_units "$root" && run_program "$root" "" && check_golden "$root" && check_dgc "$root" ;;
   direct) build_units "$root" -flookup-direct -fsuper-direct && run_program "$root" "" ;;
   send) build_units "$root" -flookup-send -fsuper-direct && run_program "$root" "" ;;
   readable) build_units "$root" -freadable-c && run_program "$root" "" ;;
