@@ -389,13 +389,17 @@ int KLCTypeTuple::matchesConvertibly(KLCType* type) {
 KLCType* KLCTypeTuple::matchesExactly(KLCType* type) {
     KLCTypeTuple* t = type ? type->asTypeTuple() : nullptr;
     if (!t || t->elementCount() != elementCount()) return nullptr;
+    ZSLocal<ZSVector> general(ZSVector::vector());
+    bool same = true;
     for (int i = 0; i < elementCount(); ++i) {
         KLCType* m = elementAt(i)->matchesExactly(t->elementAt(i));
         if (!m) return nullptr;
-        // Related but different elements: what the tuples share is open.
-        if (m != elementAt(i)) VNK_CONSISTENCY_FAILURE();
+        if (m != elementAt(i)) same = false;
+        general->addElement(m);
     }
-    return this;
+    // Related but different elements: the tuple of the more general ones,
+    // as two related metas answer the more general.
+    return same ? this : typeTupleWithSequence(general);
 }
 
 KLCType* KLCTypeTuple::equalType(KLCType* type) {

@@ -1,0 +1,5 @@
+interface class Animal : Object
+end;
+
+interface instance Animal
+end;

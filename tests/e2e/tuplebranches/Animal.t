@@ -1,0 +1,5 @@
+implementation class Animal
+end;
+
+implementation instance Animal
+end;

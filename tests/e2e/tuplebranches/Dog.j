@@ -1,0 +1,5 @@
+interface class Dog : Animal
+end;
+
+interface instance Dog
+end;

@@ -1,0 +1,5 @@
+implementation class Dog
+end;
+
+implementation instance Dog
+end;
