@@ -299,10 +299,12 @@ KLCTop* fe_catch_start(ZSCons* tags) {
 
 KLCTop* fe_bind_start() {
     if (!push_compound()) return nullptr;
-    add_variable_to_compound(
-        KLCArgument::variableWithName(unique_identifier("condition"), condition_type, 0));
+    // Loaded first: declaring the variable writes the class's structure,
+    // which needs its supers.
     if (condition_type && !condition_type->declaredp() && !condition_type->definedp())
         load_meta_fully(condition_type->structure());
+    add_variable_to_compound(
+        KLCArgument::variableWithName(unique_identifier("condition"), condition_type, 0));
     return current_compound;
 }
 

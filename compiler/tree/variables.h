@@ -57,8 +57,14 @@ public:
 class KLCLocalVar final : public KLCVariable {
     ZS_CLASS(KLCLocalVar, KLCVariable)
 public:
+    // Declared with the value 0 (an old value, captured only when the
+    // postcondition switch is set on entry, may be read when it is set later).
+    unsigned starts_zero : 1 = 0;
+
     static KLCLocalVar* localWithName(ZSString* name, KLCType* type);
     static KLCLocalVar* temporaryLocalWithType(KLCType* type);
+    bool startsZero() const { return starts_zero; }
+    void setStartsZero() { starts_zero = 1; }
 };
 
 // The out-argument of a tuple result: a pointer to the caller's variable.

@@ -1,0 +1,6 @@
+interface class Guard : Object
+  int run;
+end;
+
+interface instance Guard
+end;

@@ -1,0 +1,11 @@
+interface class Oops : Signal
+end;
+
+interface instance Oops
+end;
+
+interface class Worse : Oops
+end;
+
+interface instance Worse
+end;
