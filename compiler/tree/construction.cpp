@@ -16,6 +16,7 @@
 #include "foundation/ZSVector.h"
 #include "unitinfo/VNKMeta.h"
 #include "unitinfo/diagnostics.h"
+#include "unitinfo/startup.h"
 #include "unitinfo/utilities.h"
 
 // --- Names and qualifiers --------------------------------------------------------
@@ -240,8 +241,11 @@ KLCTop* make_one_part_invocation(KLCTop* receiver, ZSString* part, KLCTop* argum
     return make_invocation(receiver, parts, false, nullptr);
 }
 
+// The class side that answers the operators: the current meta's, or Top's
+// for an expression read outside any extension after a parse error.
 static KLCTop* operator_receiver() {
-    return KLCExpr::exprWithType(klc_meta(current_meta)->itsClass());
+    KLCType* side = current_meta ? klc_meta(current_meta)->itsClass() : klc_meta(vnk_top_class);
+    return KLCExpr::exprWithType(side);
 }
 
 KLCTop* make_unary_operator_invocation(ZSString* op, KLCTop* operand) {
