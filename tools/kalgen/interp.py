@@ -59,8 +59,11 @@ class Frame:
 
 
 class Machine:
-    def __init__(self, prog):
+    def __init__(self, prog, checks=True):
         self.prog = prog
+        # False: the run of C compiled without contract checks, which
+        # neither tests the conditions nor captures the old values.
+        self.checks = checks
         self.statics = {}
         self.out = []
         self.sum = 1469598103934665603
@@ -387,9 +390,10 @@ class Machine:
         if m.results is not None:
             for var in m.results:
                 fr.vars[var] = zero(var.t)
-        if m.pre is not None and not self.eval(m.pre, fr):
+        checks = self.checks
+        if checks and m.pre is not None and not self.eval(m.pre, fr):
             raise Invalid("precondition of %r fails" % m)
-        if m.post is not None:
+        if checks and m.post is not None:
             for old in m.olds:
                 fr.olds[old] = self.eval(old.e, fr)
         try:
@@ -398,6 +402,6 @@ class Machine:
             pass
         if m.results is not None:
             fr.ret = tuple(fr.vars[v] for v in m.results)
-        if m.post is not None and not self.eval(m.post, fr):
+        if checks and m.post is not None and not self.eval(m.post, fr):
             raise Invalid("postcondition of %r fails" % m)
         return fr.ret

@@ -325,8 +325,17 @@ class Lit(Expr):
 
     def reset(self):
         self.type = None
+        self.neg = None
 
     def resolve(self, E, cast):
+        if self.v < 0 or (self.v == 0 and str(self.v)[0] == "-"):
+            # Written as the negation of a literal, which resolves as the
+            # operator does: (-3) where long or int is expected is an int.
+            if getattr(self, "neg", None) is None:
+                self.neg = Op("-", [Lit(self.t, -self.v)])
+            ans = self.neg.resolve(E, cast)
+            self.type = self.neg.type
+            return ans
         self.type = self.t
         return filter_expected(self.t, E)
 
