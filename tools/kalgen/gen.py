@@ -71,7 +71,7 @@ def make_helpers(prog, main):
     helper("ck", ["ck", "v"], [INT, LONG], BOOL,
            lambda mc, a: (mc.mix(a[0]), mc.mix(a[1]), 1)[2],
            "kg_mix ((unsigned long long) (long long) x0); kg_mix ((unsigned long long) x1);")
-    helper("done", ["done"], [], VOID, lambda mc, a: None,
+    helper("done", ["done"], [], VOID, lambda mc, a: mc.out.append("checksum %016x" % mc.sum),
            'printf ("checksum %016llx\\n", kg_sum);')
     prog.helpers = h
 

@@ -99,7 +99,6 @@ class Machine:
         main = self.prog.main_method
         fr = Frame(main, self.classobj(self.prog.main))
         self.exec_body(main, fr)
-        self.out.append("checksum %016x" % self.sum)
         return "\n".join(self.out) + "\n"
 
     # --- variables

@@ -210,13 +210,21 @@ class Cls:
 
     def candidates(self, side, parts, nargs):
         """The methods an invocation with these name parts may mean: the most
-        derived declaration of each selector, in the order of the walk."""
+        derived declaration of each selector, the last found first."""
         seen, out = set(), []
         classes = []
-        for c in self.chain():
+
+        # A class before its state super, depth first, then its behaviour
+        # super.
+        def walk(c):
+            if c is None or c in classes:
+                return
             classes.append(c)
-            if side == "instance" and c.behaviour is not None:
-                classes.extend(c.behaviour.chain())
+            walk(c.sup)
+            if side == "instance":
+                walk(c.behaviour)
+
+        walk(self)
         for c in classes:
             for m in c.cmethods if side == "class" else c.imethods:
                 if m.sig() in seen:
@@ -224,7 +232,8 @@ class Cls:
                 if m.matches_parts(parts, nargs):
                     seen.add(m.sig())
                     out.append(m)
-        return out
+        # Each match is put in front of the list.
+        return out[::-1]
 
     def __repr__(self):
         return self.name
@@ -518,7 +527,9 @@ class Op(Invocation):
         return self.args
 
     def candidate_methods(self):
-        return OPS.get((self.op, len(self.args)), [])
+        # The operator methods in the reverse order of the table, as each
+        # match is put in front of the candidates.
+        return OPS.get((self.op, len(self.args)), [])[::-1]
 
 
 class Call(Invocation):
