@@ -174,7 +174,7 @@ class Gen:
         # Behaviour methods: one the class redefines, one that sends it to self.
         if any(c.behaviour is beh for c in classes):
             a = self.signature(beh, "instance", nparams=1, throws=False)
-            a.ret = INT
+            a.ret, a.results = INT, None
             b = self.signature(beh, "instance", nparams=1, throws=False)
             b.calls_first = a
             user = [c for c in classes if c.behaviour is beh][0]

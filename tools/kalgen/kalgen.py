@@ -20,7 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from concurrent.futures import ThreadPoolExecutor
+from concurrent.futures import ProcessPoolExecutor
 
 from model import (BOOL, DOUBLE, INT, LONG, VOID, UB, Cast, Invalid, Lit, Op, Unresolved,
                    resolve_full, resolve_stmts, walk_stmts)
@@ -233,6 +233,22 @@ def parse_seeds(words):
     return seeds
 
 
+_JOB = None
+
+
+def _variants_of(seed, variants, rotate):
+    """All the variants, or with ROTATE one in turn, all every ROTATE-th seed."""
+    if not rotate or seed % rotate == 0:
+        return variants
+    return [variants[seed % len(variants)]]
+
+
+def _check_one(seed):
+    runner, opts, variants, rotate, keep = _JOB
+    prog, d, failures = runner.check(seed, opts, _variants_of(seed, variants, rotate), keep)
+    return seed, d, failures
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("command", choices=["gen", "check", "stress", "reduce"])
@@ -267,30 +283,24 @@ def main():
     else:
         seeds = parse_seeds(args.numbers)
 
-    def variants_of(i, seed):
-        if not args.rotate or seed % args.rotate == 0:
-            return variants
-        return [variants[seed % len(variants)]]
-
-    def one(item):
-        i, seed = item
-        return seed, runner.check(seed, opts, variants_of(i, seed), keep=args.command == "reduce")
-
+    global _JOB
+    _JOB = (runner, opts, variants, args.rotate, args.command == "reduce")
     bad = []
     ran = 0
-    with ThreadPoolExecutor(args.jobs) as pool:
-        for seed, (prog, d, failures) in pool.map(one, enumerate(seeds)):
-            ran += len(variants_of(0, seed))
+    with ProcessPoolExecutor(args.jobs) as pool:
+        for seed, d, failures in pool.map(_check_one, seeds):
+            ran += len(_variants_of(seed, variants, args.rotate))
             if failures:
-                bad.append((seed, prog, failures))
+                bad.append((seed, failures))
                 for f in failures:
                     print("seed %d fails in %s: %s %s\n%s" % (seed, f.variant, f.kind, f.key,
                                                                f.log[-2000:]))
                 sys.stdout.flush()
     print("%d programs, %d runs, %d failing%s" % (len(seeds), ran, len(bad),
-                                                  (": " + " ".join(str(s) for s, _, _ in bad)) if bad else ""))
+                                                  (": " + " ".join(str(s) for s, _ in bad)) if bad else ""))
     if args.pending and bad:
-        for seed, prog, failures in bad:
+        for seed, failures in bad:
+            prog, _ = make(seed, opts)
             log = lambda s: (print(s), sys.stdout.flush())
             print("reducing seed %d (%s)" % (seed, failures[0]))
             small, trials = runner.reduce(prog, failures[0], max(args.jobs, 1), log)

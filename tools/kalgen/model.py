@@ -564,6 +564,33 @@ class Call(Invocation):
         return out
 
 
+def common_types(A, B, order):
+    """The types of both lists: in ORDER (of which both are sublists), or
+    without it each type of A with the first of B it matches exactly."""
+    if order is None:
+        out = []
+        for a in A:
+            for b in B:
+                if _tkey(a) == _tkey(b):
+                    out.append(a)
+                    break
+        return out
+    out, A, B = [], list(A), list(B)
+    for x in order:
+        if not A or not B:
+            return out
+        if x == A[0]:
+            A.pop(0)
+            if B[0] == x:
+                out.append(x)
+                B.pop(0)
+        elif x == B[0]:
+            B.pop(0)
+    if A and B:
+        raise Invalid("type lists outside their order")
+    return out
+
+
 class CondE(Expr):
     def __init__(self, c, a, b):
         self.c, self.a, self.b = c, a, b
@@ -578,17 +605,29 @@ class CondE(Expr):
             resolve_full(self.c, [BOOL])
         T = self.a.resolve(E, cast)
         F = self.b.resolve(E, cast)
-        R = [x for x in T if x in F]
+        R = common_types(T, F, E)
         if len(R) == 1:
             self.type = R[0]
+            # A branch still untyped is asked again with the one type; the
+            # answer is what both branches answer then.
             if self.a.type is None:
-                self.a.resolve(R, None)
+                T = self.a.resolve(R, None)
             if self.b.type is None:
-                self.b.resolve(R, None)
+                F = self.b.resolve(R, None)
             if self.a.type is None or self.b.type is None:
                 raise Unresolved(self, "conditional branches untyped")
-            return filter_expected(self.type, E) if E else R
-        return R
+            return common_types(T, F, E)
+        if R:
+            return R
+        # No common type: the conditional is void.
+        self.type = VOID
+        for x in (self.a, self.b):
+            if x.type is None:
+                resolve_full(x, None)
+        if E:
+            b = best_matching(VOID, E, True)
+            return [b] if b is not None else []
+        return [VOID]
 
 
 class PostMod(Expr):
