@@ -10,6 +10,12 @@ TRACE_LIMIT = 300
 STEP_LIMIT = 300000
 
 
+def _is_block(e):
+    while isinstance(e, Cast):
+        e = e.e
+    return isinstance(e, BlockE)
+
+
 class Obj:
     def __init__(self, cls):
         self.cls = cls
@@ -273,8 +279,13 @@ class Machine:
                 lazy.append(i)
             else:
                 vals[i] = self.eval(a, fr)
+        # The statements of blocks run first, then the variables are read.
         for i in lazy:
-            vals[i] = self.eval(args[i], fr)
+            if _is_block(args[i]):
+                vals[i] = self.eval(args[i], fr)
+        for i in lazy:
+            if not _is_block(args[i]):
+                vals[i] = self.eval(args[i], fr)
         return vals
 
     def eval(self, e, fr):

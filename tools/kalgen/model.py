@@ -656,7 +656,11 @@ def reset_stmts(stmts):
 
 
 class BlockE(Expr):
-    """({ statements; value; })"""
+    """({ statements; value; }): as an argument, the block is lowered to
+    itself, and its statements are written where the invocation that uses it
+    is, after the temporaries of the other arguments."""
+
+    lazy = True
 
     def reset(self):
         self.type = None
