@@ -50,14 +50,19 @@ def _unit_files(unit_file):
     return list(dict.fromkeys(names))
 
 
-def _message_key(text):
+def _message_key(text, lines=1):
     """The first diagnostic of a tool's output, without its place and the
     program's own names (which differ from one reduction to the next)."""
+    found = []
     for line in text.splitlines():
         m = re.match(r"^\S*:[0-9]+(:[0-9]+)?: *(.*)$", line.strip())
         if m:
             line = re.sub(r"[0-9]+", "N", m.group(2))
-            return re.sub(r"\b[a-z][a-z_]*N[A-Za-z0-9_]*", "X", line)
+            found.append(re.sub(r"\b[a-z][a-z_]*N[A-Za-z0-9_]*", "X", line))
+            if len(found) == lines:
+                break
+    if found:
+        return " | ".join(found)
     return text.strip().splitlines()[0] if text.strip() else ""
 
 
@@ -150,7 +155,8 @@ class Chain:
             if p.returncode != 0:
                 if p.returncode < 0:
                     return fail("kelc", "signal %d" % -p.returncode, p.stdout)
-                return fail("kelc", _message_key(p.stdout), p.stdout)
+                # The message and its first note.
+                return fail("kelc", _message_key(p.stdout, 2), p.stdout)
         if variant == "default":
             for f in files:
                 c = os.path.splitext(os.path.basename(f))[0] + ".c"

@@ -201,6 +201,7 @@ class Runner:
 
         r = Reducer(prog, failure, finish, wr, run, jobs=jobs, log=log)
         out = r.reduce()
+        log("  trials: %s" % ", ".join("%s %d" % kv for kv in sorted(r.why.items(), key=lambda kv: -kv[1])))
         shutil.rmtree(slots, ignore_errors=True)
         for slot in range(jobs):
             shutil.rmtree(os.path.join(self.work, "run-r%s-%s" % (prog.seed, slot)), ignore_errors=True)

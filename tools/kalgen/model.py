@@ -388,11 +388,12 @@ class Cast(Expr):
         return [self.e]
 
     def resolve(self, E, cast):
-        if self.type is None:
-            resolve_full(self.e, None, self.t)
-            if not valid_cast(self.e.type, self.t):
-                raise Unresolved(self, "invalid cast")
-            self.type = self.t
+        if self.type is not None:
+            return filter_expected(self.type, E)
+        resolve_full(self.e, None, self.t)
+        if not valid_cast(self.e.type, self.t):
+            raise Unresolved(self, "invalid cast")
+        self.type = self.t
         if E:
             b = best_matching(self.t, E, True)
             return [b] if b is not None else []

@@ -175,7 +175,7 @@ def _need(v, names):
         raise Invalid("%s used outside its scope" % v.name)
 
 
-def _check_expr(e, names):
+def _check_expr(e, names, loop=False):
     if isinstance(e, Ref):
         _need(e.var, names)
     elif isinstance(e, PostMod):
@@ -184,30 +184,30 @@ def _check_expr(e, names):
         if isinstance(e, CatchE):
             _need(e.tag, names)
         inner = set(names)
-        _check_list(e.stmts, inner, False)
+        _check_list(e.stmts, inner, loop)
         if e.val is not None:
-            _check_expr(e.val, inner)
+            _check_expr(e.val, inner, loop)
         return
     elif isinstance(e, Call) and e.recv[0] == "var":
         _need(e.recv[1], names)
     for x in sub_exprs(e):
-        _check_expr(x, names)
+        _check_expr(x, names, loop)
 
 
 def _check_stmt(s, names, loop):
     if isinstance(s, CatchS):
-        _check_expr(s.ce, names)
+        _check_expr(s.ce, names, loop)
         if s.var is not None:
             names.add(s.var)
         return
     if isinstance(s, For):
         for e in stmt_exprs(s):
-            _check_expr(e, names)
+            _check_expr(e, names, loop)
         _need(s.init.var, names)
         _check_list(s.body, set(names), True)
         return
     for e in stmt_exprs(s):
-        _check_expr(e, names)
+        _check_expr(e, names, loop)
     if isinstance(s, Decl):
         names.add(s.var)
     elif isinstance(s, (Assign, ModStmt)):
@@ -236,6 +236,8 @@ def _check_stmt(s, names, loop):
 
 
 def zero_lit(t):
+    if not isinstance(t, (int, tuple)):
+        raise Invalid("no literal of a class")
     if t == BOOL:
         return Op("<", [Lit(INT, 0), Lit(INT, 1)])
     if t == DOUBLE:
@@ -387,11 +389,12 @@ class Reducer:
     """Holds the failure to keep; FINISH resolves and runs a program on the
     model (answers its output), WRITE writes it, RUN runs one variant."""
 
-    def __init__(self, prog, failure, finish, write, run, jobs=4, limit=1500, seconds=1200, log=None):
+    def __init__(self, prog, failure, finish, write, run, jobs=4, limit=4000, seconds=900, log=None):
         self.prog, self.failure = prog, failure
         self.finish, self.write, self.run = finish, write, run
         self.jobs, self.limit, self.seconds = jobs, limit, seconds
         self.trials = 0
+        self.why = {}  # what the trials gave
         self.log = log or (lambda s: None)
 
     def attempt(self, mut, slot):
@@ -400,10 +403,13 @@ class Reducer:
             mut(p)
             check_scopes(p)
             expected = self.finish(p)
-        except (Invalid, Unresolved, UB, IndexError, ValueError, AttributeError, KeyError):
+        except (Invalid, Unresolved, UB, IndexError, ValueError, AttributeError, KeyError) as x:
+            self.why[type(x).__name__] = self.why.get(type(x).__name__, 0) + 1
             return None
         d = self.write(p, expected, slot)
         f = self.run(d, slot)
+        key = "same" if self.failure.same(f) else str(f)[:60]
+        self.why[key] = self.why.get(key, 0) + 1
         return p if self.failure.same(f) else None
 
     def reduce(self):
