@@ -26,6 +26,7 @@ from model import (BOOL, DOUBLE, INT, LONG, VOID, UB, Cast, Invalid, Lit, Op, Un
                    resolve_full, resolve_stmts, walk_stmts)
 from chain import ALL_VARIANTS, Chain
 from reduce import Reducer
+import avoid
 import gen as genmod
 from emit import emit_program
 from interp import Machine
@@ -99,6 +100,7 @@ def make(seed, opts):
     for attempt in range(20):
         g = genmod.Gen(seed * 100 + attempt, opts)
         prog = g.program()
+        avoid.apply(prog, opts)
         prog.name = "g%d" % seed
         prog.seed = seed
         try:
