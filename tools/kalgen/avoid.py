@@ -2,8 +2,8 @@
 tool chain is known to get wrong (see tests/e2e/pending), each chosen by an
 option no_NAME of the generator; the program computes the same values."""
 
-from model import Cast, CondE, BlockE
-from reduce import all_lists, sub_exprs, stmt_exprs
+from model import Bind, BlockE, Cast, CondE, Raise
+from reduce import all_lists, expr_lists, own_lists, stmt_exprs, sub_exprs
 
 
 def each_expr(prog):
@@ -43,7 +43,27 @@ def castbranch(prog):
                 setattr(e, side, x)
 
 
-REWRITES = {"castbranch": castbranch}
+def raisehandler(prog):
+    """No raise inside a bind handler (the C of a file whose first use of a
+    signal class is there declares the class's structure too early)."""
+
+    def strip(L):
+        L[:] = [s for s in L if not isinstance(s, Raise)]
+        for s in L:
+            for x in own_lists(s):
+                strip(x)
+            for e in stmt_exprs(s):
+                for x in expr_lists(e):
+                    strip(x)
+
+    for L in all_lists(prog):
+        for s in L:
+            if isinstance(s, Bind):
+                for _, h in s.handlers:
+                    strip(h)
+
+
+REWRITES = {"castbranch": castbranch, "raisehandler": raisehandler}
 
 
 def apply(prog, opts):
