@@ -22,10 +22,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from concurrent.futures import ProcessPoolExecutor
 
-from model import (BOOL, DOUBLE, INT, LONG, VOID, UB, Cast, Invalid, Lit, Op, Unresolved,
-                   resolve_full, resolve_stmts, walk_stmts)
+from model import (BOOL, DOUBLE, INT, LONG, VOID, UB, BlockE, Cast, CatchE, Invalid, Lit, Op,
+                   Unresolved, resolve_full, resolve_stmts, walk_stmts)
 from chain import ALL_VARIANTS, Chain
-from reduce import Reducer
+from reduce import Reducer, own_lists, sub_exprs
+from reduce import stmt_exprs as r_stmt_exprs
 import avoid
 import gen as genmod
 from emit import emit_program
@@ -86,13 +87,36 @@ def finish(prog, tries=300):
     """Resolves and runs the program on the model, mending undefined
     operations until it runs cleanly; answers the expected output, with
     the contract checks and without them."""
+    resolve_program(prog)
+    roots = list(all_exprs(prog))
     for _ in range(tries):
-        resolve_program(prog)
         try:
             return Machine(prog).run(), Machine(prog, checks=False).run()
         except UB as u:
+            # Only the expression holding the mended node is typed again.
+            root = next(((e, E) for e, E in roots if any(x is u.node for x in descendants(e))), None)
             fix(u.node)
+            if root is None:
+                resolve_program(prog)
+            else:
+                root[0].reset()
+                resolve_full(root[0], root[1])
     raise Invalid("too many mends")
+
+
+def descendants(e):
+    """E and every expression inside it, those of its blocks included."""
+    yield e
+    for x in sub_exprs(e):
+        yield from descendants(x)
+    if isinstance(e, (BlockE, CatchE)):
+        todo = list(e.stmts)
+        while todo:
+            s = todo.pop()
+            for x in r_stmt_exprs(s):
+                yield from descendants(x)
+            for L in own_lists(s):
+                todo.extend(L)
 
 
 def make(seed, opts):
@@ -167,7 +191,7 @@ class Runner:
     def __init__(self, args):
         self.chain = Chain(args.build, args.src, args.cflags)
         self.work = os.path.abspath(args.work)
-        self.cache = os.path.join(self.work, "cache")
+        self.cache = os.path.abspath(args.cache) if args.cache else os.path.join(self.work, "cache")
         os.makedirs(self.work, exist_ok=True)
 
     def run(self, d, variant, slot, stop_after=None):
@@ -260,6 +284,8 @@ def main():
     ap.add_argument("--src", default=".")
     ap.add_argument("--cflags", default="", help="further gcc options, as one word")
     ap.add_argument("--work", default="kalgen-work")
+    ap.add_argument("--cache", default=None,
+                    help="where the base unit and kit are kept compiled (else under --work)")
     ap.add_argument("--variants", default=",".join(ALL_VARIANTS))
     ap.add_argument("--rotate", type=int, default=0,
                     help="check: each seed in one variant, in turn, but every ROTATE-th in all")
