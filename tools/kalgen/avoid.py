@@ -2,7 +2,7 @@
 tool chain is known to get wrong (see tests/e2e/pending), each chosen by an
 option no_NAME of the generator; the program computes the same values."""
 
-from model import Bind, BlockE, Cast, CondE, Raise
+from model import Bind, BlockE, Cast, CondE, Lit, Raise, Ref, Return, TupleAssign, TupleE, walk_stmts
 from reduce import all_lists, expr_lists, own_lists, stmt_exprs, sub_exprs
 
 
@@ -63,7 +63,26 @@ def raisehandler(prog):
                     strip(h)
 
 
-REWRITES = {"castbranch": castbranch, "raisehandler": raisehandler}
+def tupleelem(prog):
+    """Each element of a tuple of values that is not a variable or a
+    literal is cast to its element type (an invocation there that several
+    methods fit is resolved against the whole tuple type, not against the
+    element's type)."""
+
+    def wrap(e, t):
+        if isinstance(e, Ref) or (isinstance(e, Lit) and e.v >= 0) or isinstance(e, Cast):
+            return e
+        return Cast(t, e)
+
+    for m in prog.methods():
+        for s in walk_stmts(m.body):
+            if isinstance(s, Return) and isinstance(s.e, TupleE):
+                s.e.elems = [wrap(e, t) for e, t in zip(s.e.elems, m.ret)]
+            elif isinstance(s, TupleAssign) and isinstance(s.rhs, list):
+                s.rhs = [wrap(e, v.t) for e, v in zip(s.rhs, s.vars)]
+
+
+REWRITES = {"castbranch": castbranch, "raisehandler": raisehandler, "tupleelem": tupleelem}
 
 
 def apply(prog, opts):

@@ -34,6 +34,7 @@ class Options:
         # Combinations the tool chain gets wrong, rewritten away (avoid.py).
         self.no_castbranch = False
         self.no_raisehandler = False
+        self.no_tupleelem = False
 
 
 class Program:

@@ -105,7 +105,7 @@ class Machine:
         main = self.prog.main_method
         fr = Frame(main, self.classobj(self.prog.main))
         self.exec_body(main, fr)
-        return "\n".join(self.out) + "\n"
+        return "".join(line + "\n" for line in self.out)
 
     # --- variables
 

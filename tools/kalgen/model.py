@@ -940,6 +940,8 @@ def convert(v, frm, to):
     """A value of type FRM as a value of type TO (C's conversion)."""
     if to == frm or isinstance(to, Cls) or to == ANYREF:
         return v
+    if to == VOID:
+        return None
     if to == DOUBLE:
         return float(v)
     if to == BOOL:
