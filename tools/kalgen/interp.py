@@ -77,8 +77,9 @@ class Machine:
         self.steps = 0
         self.depth = 0
         self.catches = []  # tags of the catch blocks awaiting a throw
-        self.binds = []  # (handlers, frame) of the bind blocks, innermost last
-        self.barrier = None  # while a handler runs: how many binds it sees
+        # The bind blocks, innermost last: ("bind", handlers, frame), and
+        # while a handler runs ("handling", the index of its bind block).
+        self.binds = []
         self.classobjs = {}
 
     # The helpers of Main, as their C writes them.
@@ -227,7 +228,7 @@ class Machine:
             finally:
                 self.exec_stmts(s.prot, fr)
         elif t is Bind:
-            self.binds.append((s.handlers, fr))
+            self.binds.append(("bind", s.handlers, fr))
             n = len(self.binds)
             try:
                 self.exec_stmts(s.body, fr)
@@ -256,18 +257,26 @@ class Machine:
             raise AssertionError(s)
 
     def signal(self, sig):
-        top = len(self.binds) if self.barrier is None else self.barrier
-        for i in range(top - 1, -1, -1):
-            handlers, hfr = self.binds[i]
+        """The first handler of the innermost bind block that takes SIG; while
+        a handler runs, the bind blocks from the top at the signal down to its
+        own are out of its reach, those its code makes are not."""
+        k = len(self.binds) - 1
+        while k >= 0:
+            entry = self.binds[k]
+            if entry[0] == "handling":
+                k = entry[1] - 1
+                continue
+            _, handlers, hfr = entry
             for cls, stmts in handlers:
                 if sig.is_sub_of(cls):
-                    saved = self.barrier
-                    self.barrier = i
+                    self.binds.append(("handling", k))
+                    n = len(self.binds)
                     try:
                         self.exec_stmts(stmts, hfr)
                     finally:
-                        self.barrier = saved
+                        del self.binds[n - 1:]
                     return
+            k -= 1
 
     # --- expressions
 
