@@ -23,6 +23,18 @@ class Options:
         # The core alone: no condition blocks, throws or signals, no blocks
         # inside expressions, no tag arguments.
         self.core = False
+        # Constructs left out one by one (--without NAME): catch blocks and
+        # throws, unwind blocks, bind blocks and raises, blocks inside
+        # expressions, methods taking a tag to throw to.
+        self.no_catch = False
+        self.no_unwind = False
+        self.no_bind = False
+        self.no_blockexpr = False
+        self.no_tagargs = False
+        # Combinations the tool chain gets wrong, rewritten away (avoid.py).
+        self.no_castbranch = False
+        self.no_raisehandler = False
+        self.no_tupleelem = False
 
 
 class Program:
@@ -71,7 +83,7 @@ def make_helpers(prog, main):
     helper("ck", ["ck", "v"], [INT, LONG], BOOL,
            lambda mc, a: (mc.mix(a[0]), mc.mix(a[1]), 1)[2],
            "kg_mix ((unsigned long long) (long long) x0); kg_mix ((unsigned long long) x1);")
-    helper("done", ["done"], [], VOID, lambda mc, a: None,
+    helper("done", ["done"], [], VOID, lambda mc, a: mc.out.append("checksum %016x" % mc.sum),
            'printf ("checksum %016llx\\n", kg_sum);')
     prog.helpers = h
 
@@ -174,7 +186,7 @@ class Gen:
         # Behaviour methods: one the class redefines, one that sends it to self.
         if any(c.behaviour is beh for c in classes):
             a = self.signature(beh, "instance", nparams=1, throws=False)
-            a.ret = INT
+            a.ret, a.results = INT, None
             b = self.signature(beh, "instance", nparams=1, throws=False)
             b.calls_first = a
             user = [c for c in classes if c.behaviour is beh][0]
@@ -249,7 +261,7 @@ class Gen:
             p = params[-1]
             m.defaults[-1] = self.literal(p.t)
         # Some methods take a tag and may throw to it.
-        if throws and not self.o.core and n and not isinstance(ret, tuple) and self.chance(0.3):
+        if throws and not self.o.core and not self.o.no_tagargs and not self.o.no_catch and n and not isinstance(ret, tuple) and self.chance(0.3):
             m.throw_type = self.r.choice([INT, LONG, VOID])
             tag = Var(self.fresh("tg"), OBJECT, "arg")
             m.params.append(tag)
@@ -463,7 +475,8 @@ class Gen:
         if not deep:
             choices += [("if", 3), ("block", 1)]
             if not self.o.core:
-                choices += [("catch", 2), ("unwind", 1.5), ("bind", 1.2)]
+                choices += [(k, w) for k, w in (("catch", 2), ("unwind", 1.5), ("bind", 1.2))
+                            if not getattr(self.o, "no_" + k)]
             if ctx.loops:
                 choices += [("while", 1.5), ("do", 1), ("for", 2)]
         if ctx.in_loop and ctx.jumps:
@@ -474,7 +487,7 @@ class Gen:
                 choices += [("setret", 0.4)]
         if ctx.tags:
             choices += [("throw", 1.2)]
-        choices += [("tuple", 0.7)] + ([("raise", 0.8)] if not self.o.core else [])
+        choices += [("tuple", 0.7)] + ([("raise", 0.8)] if not self.o.core and not self.o.no_bind else [])
         total = sum(w for _, w in choices)
         x = r.random() * total
         for kind, w in choices:
@@ -484,7 +497,7 @@ class Gen:
         return getattr(self, "s_" + kind)(ctx)
 
     def s_decl(self, ctx):
-        if self.chance(0.15) and ctx.depth < self.o.depth and not self.o.core:
+        if self.chance(0.15) and ctx.depth < self.o.depth and not self.o.core and not self.o.no_catch:
             # A local holding a catch's value.
             t = self.pick([INT, LONG])
             v = Var(self.fresh("v"), t, "local")
@@ -844,7 +857,7 @@ class Gen:
                     return PostMod(v, self.pick(["+", "-"]), Lit(INT, 1), "post")
                 op, rhs = self.compound_op(ctx, t)
                 return PostMod(v, op, rhs, "comp")
-        if x < 0.84 and ctx.depth < self.o.depth and not self.o.core:
+        if x < 0.84 and ctx.depth < self.o.depth and not self.o.core and not self.o.no_blockexpr:
             c = self.inner(ctx)
             stmts = self.stmts(c, self.r.randint(1, 2))
             return BlockE(stmts, self.expr(c, t, depth - 1))

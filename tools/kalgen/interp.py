@@ -10,6 +10,12 @@ TRACE_LIMIT = 300
 STEP_LIMIT = 300000
 
 
+def _is_block(e):
+    while isinstance(e, Cast):
+        e = e.e
+    return isinstance(e, BlockE)
+
+
 class Obj:
     def __init__(self, cls):
         self.cls = cls
@@ -59,8 +65,11 @@ class Frame:
 
 
 class Machine:
-    def __init__(self, prog):
+    def __init__(self, prog, checks=True):
         self.prog = prog
+        # False: the run of C compiled without contract checks, which
+        # neither tests the conditions nor captures the old values.
+        self.checks = checks
         self.statics = {}
         self.out = []
         self.sum = 1469598103934665603
@@ -68,8 +77,9 @@ class Machine:
         self.steps = 0
         self.depth = 0
         self.catches = []  # tags of the catch blocks awaiting a throw
-        self.binds = []  # (handlers, frame) of the bind blocks, innermost last
-        self.barrier = None  # while a handler runs: how many binds it sees
+        # The bind blocks, innermost last: ("bind", handlers, frame), and
+        # while a handler runs ("handling", the index of its bind block).
+        self.binds = []
         self.classobjs = {}
 
     # The helpers of Main, as their C writes them.
@@ -96,8 +106,7 @@ class Machine:
         main = self.prog.main_method
         fr = Frame(main, self.classobj(self.prog.main))
         self.exec_body(main, fr)
-        self.out.append("checksum %016x" % self.sum)
-        return "\n".join(self.out) + "\n"
+        return "".join(line + "\n" for line in self.out)
 
     # --- variables
 
@@ -219,7 +228,7 @@ class Machine:
             finally:
                 self.exec_stmts(s.prot, fr)
         elif t is Bind:
-            self.binds.append((s.handlers, fr))
+            self.binds.append(("bind", s.handlers, fr))
             n = len(self.binds)
             try:
                 self.exec_stmts(s.body, fr)
@@ -248,18 +257,26 @@ class Machine:
             raise AssertionError(s)
 
     def signal(self, sig):
-        top = len(self.binds) if self.barrier is None else self.barrier
-        for i in range(top - 1, -1, -1):
-            handlers, hfr = self.binds[i]
+        """The first handler of the innermost bind block that takes SIG; while
+        a handler runs, the bind blocks from the top at the signal down to its
+        own are out of its reach, those its code makes are not."""
+        k = len(self.binds) - 1
+        while k >= 0:
+            entry = self.binds[k]
+            if entry[0] == "handling":
+                k = entry[1] - 1
+                continue
+            _, handlers, hfr = entry
             for cls, stmts in handlers:
                 if sig.is_sub_of(cls):
-                    saved = self.barrier
-                    self.barrier = i
+                    self.binds.append(("handling", k))
+                    n = len(self.binds)
                     try:
                         self.exec_stmts(stmts, hfr)
                     finally:
-                        self.barrier = saved
+                        del self.binds[n - 1:]
                     return
+            k -= 1
 
     # --- expressions
 
@@ -271,8 +288,13 @@ class Machine:
                 lazy.append(i)
             else:
                 vals[i] = self.eval(a, fr)
+        # The statements of blocks run first, then the variables are read.
         for i in lazy:
-            vals[i] = self.eval(args[i], fr)
+            if _is_block(args[i]):
+                vals[i] = self.eval(args[i], fr)
+        for i in lazy:
+            if not _is_block(args[i]):
+                vals[i] = self.eval(args[i], fr)
         return vals
 
     def eval(self, e, fr):
@@ -387,9 +409,10 @@ class Machine:
         if m.results is not None:
             for var in m.results:
                 fr.vars[var] = zero(var.t)
-        if m.pre is not None and not self.eval(m.pre, fr):
+        checks = self.checks
+        if checks and m.pre is not None and not self.eval(m.pre, fr):
             raise Invalid("precondition of %r fails" % m)
-        if m.post is not None:
+        if checks and m.post is not None:
             for old in m.olds:
                 fr.olds[old] = self.eval(old.e, fr)
         try:
@@ -398,6 +421,6 @@ class Machine:
             pass
         if m.results is not None:
             fr.ret = tuple(fr.vars[v] for v in m.results)
-        if m.post is not None and not self.eval(m.post, fr):
+        if checks and m.post is not None and not self.eval(m.post, fr):
             raise Invalid("postcondition of %r fails" % m)
         return fr.ret

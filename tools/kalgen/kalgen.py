@@ -4,9 +4,11 @@ of the language (never by running the compiler); runs them through the
 tool chain in the variants of the end-to-end tests and keeps, reduced, those
 that fail.
 
-  kalgen.py gen SEED DIR          write the program of SEED under DIR/gSEED
-  kalgen.py check FIRST LAST ...  run the seeds FIRST..LAST in every variant
-  kalgen.py stress N ...          run N seeds from a random start, keep failures
+  kalgen.py gen SEEDS --work DIR  write the program of each seed under DIR/gSEED
+  kalgen.py check SEEDS ...       run the seeds (A-B: a range) in the variants
+  kalgen.py stress N ...          run N seeds from a random start
+  kalgen.py reduce SEEDS ...      run the seeds and reduce the failing ones
+With --pending DIR, each failing program is kept, reduced, in DIR/gSEED.
 """
 
 import argparse
@@ -18,13 +20,18 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from model import (BOOL, DOUBLE, INT, LONG, VOID, UB, Cast, Invalid, Lit, Op, Unresolved,
-                   resolve_full, resolve_stmts, walk_stmts)
+from concurrent.futures import ProcessPoolExecutor
+
+from model import (BOOL, DOUBLE, INT, LONG, VOID, UB, BlockE, Cast, CatchE, Invalid, Lit, Op,
+                   Unresolved, resolve_full, resolve_stmts, walk_stmts)
+from chain import ALL_VARIANTS, Chain
+from reduce import Reducer, own_lists, sub_exprs
+from reduce import stmt_exprs as r_stmt_exprs
+import avoid
 import gen as genmod
 from emit import emit_program
 from interp import Machine
 
-VARIANTS = ["default", "direct", "send", "readable", "checked", "optimized"]
 
 
 def all_exprs(prog):
@@ -78,21 +85,46 @@ def fix(node):
 
 def finish(prog, tries=300):
     """Resolves and runs the program on the model, mending undefined
-    operations until it runs cleanly; answers the expected output."""
+    operations until it runs cleanly; answers the expected output, with
+    the contract checks and without them."""
+    resolve_program(prog)
+    roots = list(all_exprs(prog))
     for _ in range(tries):
-        resolve_program(prog)
         try:
-            return Machine(prog).run()
+            return Machine(prog).run(), Machine(prog, checks=False).run()
         except UB as u:
+            # Only the expression holding the mended node is typed again.
+            root = next(((e, E) for e, E in roots if any(x is u.node for x in descendants(e))), None)
             fix(u.node)
+            if root is None:
+                resolve_program(prog)
+            else:
+                root[0].reset()
+                resolve_full(root[0], root[1])
     raise Invalid("too many mends")
 
 
+def descendants(e):
+    """E and every expression inside it, those of its blocks included."""
+    yield e
+    for x in sub_exprs(e):
+        yield from descendants(x)
+    if isinstance(e, (BlockE, CatchE)):
+        todo = list(e.stmts)
+        while todo:
+            s = todo.pop()
+            for x in r_stmt_exprs(s):
+                yield from descendants(x)
+            for L in own_lists(s):
+                todo.extend(L)
+
+
 def make(seed, opts):
-    """The program of SEED and its expected output."""
+    """The program of SEED and its expected outputs."""
     for attempt in range(20):
         g = genmod.Gen(seed * 100 + attempt, opts)
         prog = g.program()
+        avoid.apply(prog, opts)
         prog.name = "g%d" % seed
         prog.seed = seed
         try:
@@ -103,16 +135,23 @@ def make(seed, opts):
     raise Invalid("seed %d: no valid program (%s)" % (seed, last))
 
 
-def write(prog, expected, root):
+def write(prog, expected, root, name=None):
+    """Writes the program's files under ROOT/NAME (its unit's name)."""
+    if name is not None:
+        prog.name = name
     d = os.path.join(root, prog.name)
     if os.path.exists(d):
         shutil.rmtree(d)
     os.makedirs(d)
-    for name, text in emit_program(prog).items():
-        with open(os.path.join(d, name), "w") as f:
+    for fname, text in emit_program(prog).items():
+        with open(os.path.join(d, fname), "w") as f:
             f.write(text)
+    checked, unchecked = expected
     with open(os.path.join(d, "expected.out"), "w") as f:
-        f.write(expected)
+        f.write(checked)
+    if unchecked != checked:
+        with open(os.path.join(d, "expected-nochecks.out"), "w") as f:
+            f.write(unchecked)
     # Random operands draw gcc's warnings on the program's own expressions
     # (self-comparisons, values set only under a contract switch): shown,
     # not fatal.
@@ -121,81 +160,181 @@ def write(prog, expected, root):
     return d
 
 
-class Chain:
-    """The tool chain: kelc, zv, the run-time library and run_e2e.sh."""
+def expected_file(d, variant):
+    f = os.path.join(d, "expected-nochecks.out")
+    return f if variant == "nochecks" and os.path.exists(f) else os.path.join(d, "expected.out")
 
-    def __init__(self, build, src):
-        self.build, self.src = os.path.abspath(build), os.path.abspath(src)
 
-    def run(self, program_dir, work, variant):
-        cmd = [os.path.join(self.src, "tests/e2e/run_e2e.sh"),
-               os.path.join(self.build, "bin/kelc"), os.path.join(self.build, "bin/zv"),
-               os.path.join(self.src, "runtime"), os.path.join(self.build, "libkalrt.a"),
-               os.path.join(self.src, "lib/kal"), os.path.join(self.src, "tests/e2e/kit"),
-               program_dir, work, variant]
-        p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        return p.returncode == 0, p.stdout
+OPTION_FLAGS = (("core", "--core"), ("loops_in_conditions", "--loops-in-conditions"))
 
 
 def options(args):
     o = genmod.Options()
     o.loops_in_conditions = args.loops_in_conditions
     o.core = args.core
+    for name in args.without:
+        if not hasattr(o, "no_" + name):
+            raise SystemExit("no construct combination %s" % name)
+        setattr(o, "no_" + name, True)
     return o
 
 
-def check_seed(chain, seed, opts, root, variants):
-    prog, expected = make(seed, opts)
-    d = write(prog, expected, root)
-    failures = []
-    for v in variants:
-        ok, log = chain.run(d, os.path.join(root, "work-%d-%s" % (seed, v)), v)
-        if not ok:
-            failures.append((v, log))
+def option_text(opts):
+    words = [flag for name, flag in OPTION_FLAGS if getattr(opts, name)]
+    words += ["--without %s" % n[3:] for n in sorted(vars(opts)) if n.startswith("no_") and getattr(opts, n)]
+    return " ".join(words)
+
+
+class Runner:
+    """Runs generated programs under a work directory, in parallel."""
+
+    def __init__(self, args):
+        self.chain = Chain(args.build, args.src, args.cflags)
+        self.work = os.path.abspath(args.work)
+        self.cache = os.path.abspath(args.cache) if args.cache else os.path.join(self.work, "cache")
+        os.makedirs(self.work, exist_ok=True)
+
+    def run(self, d, variant, slot, stop_after=None):
+        return self.chain.run(d, os.path.join(self.work, "run-%s" % slot), variant, self.cache,
+                              expected_file(d, variant), stop_after)
+
+    def check(self, seed, opts, variants, keep=False):
+        """Answers (program, its directory, the failures)."""
+        prog, expected = make(seed, opts)
+        d = write(prog, expected, os.path.join(self.work, "programs"))
+        failures = []
+        for v in variants:
+            f = self.run(d, v, "%d-%s" % (seed, v))
+            if f is not None:
+                failures.append(f)
+                if f.kind in ("kelc", "dgc"):
+                    break  # every variant fails alike
+        for v in variants:
+            shutil.rmtree(os.path.join(self.work, "run-%d-%s" % (seed, v)), ignore_errors=True)
+        if not failures and not keep:
+            shutil.rmtree(d)
+        return prog, d, failures
+
+    def reduce(self, prog, failure, jobs, log):
+        slots = os.path.join(self.work, "reduce-%s" % prog.seed)
+
+        def wr(p, expected, slot):
+            return write(p, expected, os.path.join(slots, str(slot)), "g%s" % prog.seed)
+
+        def run(d, slot):
+            stop = "kelc" if failure.kind in ("kelc",) else None
+            return self.run(d, failure.variant, "r%s-%s" % (prog.seed, slot), stop)
+
+        r = Reducer(prog, failure, finish, wr, run, jobs=jobs, log=log)
+        out = r.reduce()
+        log("  trials: %s" % ", ".join("%s %d" % kv for kv in sorted(r.why.items(), key=lambda kv: -kv[1])))
+        shutil.rmtree(slots, ignore_errors=True)
+        for slot in range(jobs):
+            shutil.rmtree(os.path.join(self.work, "run-r%s-%s" % (prog.seed, slot)), ignore_errors=True)
+        return out, r.trials
+
+
+def keep_pending(prog, failures, opts, pending, name, note=""):
+    """Writes the reduced program to PENDING/NAME with a README."""
+    expected = finish(prog)
+    d = write(prog, expected, pending, name)
+    f = failures[0]
+    lines = ["%s: %s" % (name, note or "a generated program that fails"),
+             "seed %s, options: %s" % (prog.seed, option_text(opts) or "(none)"),
+             "  python3 tools/kalgen/kalgen.py gen %s %s --work DIR" % (prog.seed, option_text(opts)),
+             "reduced; fails in %s: %s %s" % (f.variant, f.kind, f.key),
+             "unreduced, it failed in: %s" % ", ".join("%s (%s)" % (x.variant, x.kind) for x in failures)]
+    with open(os.path.join(d, "README"), "w") as fh:
+        fh.write("\n".join(lines) + "\n")
+    return d
+
+
+def parse_seeds(words):
+    seeds = []
+    for w in words:
+        if "-" in w[1:]:
+            a, b = w.split("-", 1)
+            seeds += range(int(a), int(b) + 1)
         else:
-            shutil.rmtree(os.path.join(root, "work-%d-%s" % (seed, v)), ignore_errors=True)
-    return prog, d, failures
+            seeds.append(int(w))
+    return seeds
+
+
+_JOB = None
+
+
+def _variants_of(seed, variants, rotate):
+    """All the variants, or with ROTATE one in turn, all every ROTATE-th seed."""
+    if not rotate or seed % rotate == 0:
+        return variants
+    return [variants[seed % len(variants)]]
+
+
+def _check_one(seed):
+    runner, opts, variants, rotate, keep = _JOB
+    prog, d, failures = runner.check(seed, opts, _variants_of(seed, variants, rotate), keep)
+    return seed, d, failures
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("command", choices=["gen", "check", "stress"])
-    ap.add_argument("numbers", nargs="*", type=int)
+    ap.add_argument("command", choices=["gen", "check", "stress", "reduce"])
+    ap.add_argument("numbers", nargs="*", help="seeds (A-B: a range); stress: how many")
     ap.add_argument("--build", default="build")
     ap.add_argument("--src", default=".")
+    ap.add_argument("--cflags", default="", help="further gcc options, as one word")
     ap.add_argument("--work", default="kalgen-work")
-    ap.add_argument("--variants", default=",".join(VARIANTS))
+    ap.add_argument("--cache", default=None,
+                    help="where the base unit and kit are kept compiled (else under --work)")
+    ap.add_argument("--variants", default=",".join(ALL_VARIANTS))
+    ap.add_argument("--rotate", type=int, default=0,
+                    help="check: each seed in one variant, in turn, but every ROTATE-th in all")
     ap.add_argument("--loops-in-conditions", action="store_true")
-    ap.add_argument("--jobs", type=int, default=1)
     ap.add_argument("--core", action="store_true")
-    ap.add_argument("--pending", default=None)
+    ap.add_argument("--without", action="append", default=[],
+                    help="leave out a construct combination (see gen.Options)")
+    ap.add_argument("--jobs", type=int, default=1)
+    ap.add_argument("--pending", default=None, help="keep failing programs, reduced, here")
+    ap.add_argument("--name", default=None, help="reduce: the name of the kept program")
+    ap.add_argument("--note", default="", help="reduce: the README's description")
     args = ap.parse_args()
     opts = options(args)
     variants = args.variants.split(",")
     if args.command == "gen":
-        for seed in args.numbers[1:] or [args.numbers[0]]:
-            pass
-        seed = args.numbers[0]
-        prog, expected = make(seed, opts)
-        print(write(prog, expected, args.work))
+        for seed in parse_seeds(args.numbers):
+            prog, expected = make(seed, opts)
+            print(write(prog, expected, args.work))
         return 0
-    chain = Chain(args.build, args.src)
-    os.makedirs(args.work, exist_ok=True)
-    if args.command == "check":
-        seeds = range(args.numbers[0], args.numbers[1] + 1)
-    else:
+    runner = Runner(args)
+    if args.command == "stress":
         start = random.randrange(10 ** 6, 10 ** 9)
-        seeds = range(start, start + args.numbers[0])
-    bad = 0
-    for seed in seeds:
-        prog, d, failures = check_seed(chain, seed, opts, args.work, variants)
-        if failures:
-            bad += 1
-            for v, log in failures:
-                print("seed %d (%s) fails:\n%s" % (seed, v, log[-3000:]))
-        else:
-            shutil.rmtree(d)
-    print("%d programs, %d failing" % (len(seeds), bad))
+        seeds = list(range(start, start + int(args.numbers[0])))
+    else:
+        seeds = parse_seeds(args.numbers)
+
+    global _JOB
+    _JOB = (runner, opts, variants, args.rotate, args.command == "reduce")
+    bad = []
+    ran = 0
+    with ProcessPoolExecutor(args.jobs) as pool:
+        for seed, d, failures in pool.map(_check_one, seeds):
+            ran += len(_variants_of(seed, variants, args.rotate))
+            if failures:
+                bad.append((seed, failures))
+                for f in failures:
+                    print("seed %d fails in %s: %s %s\n%s" % (seed, f.variant, f.kind, f.key,
+                                                               f.log[-2000:]))
+                sys.stdout.flush()
+    print("%d programs, %d runs, %d failing%s" % (len(seeds), ran, len(bad),
+                                                  (": " + " ".join(str(s) for s, _ in bad)) if bad else ""))
+    if args.pending and bad:
+        for seed, failures in bad:
+            prog, _ = make(seed, opts)
+            log = lambda s: (print(s), sys.stdout.flush())
+            print("reducing seed %d (%s)" % (seed, failures[0]))
+            small, trials = runner.reduce(prog, failures[0], max(args.jobs, 1), log)
+            d = keep_pending(small, failures, opts, args.pending, args.name or "g%d" % seed, args.note)
+            print("seed %d: reduced in %d trials, kept in %s" % (seed, trials, d))
     return 1 if bad else 0
 
 

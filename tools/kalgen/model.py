@@ -210,13 +210,21 @@ class Cls:
 
     def candidates(self, side, parts, nargs):
         """The methods an invocation with these name parts may mean: the most
-        derived declaration of each selector, in the order of the walk."""
+        derived declaration of each selector, the last found first."""
         seen, out = set(), []
         classes = []
-        for c in self.chain():
+
+        # A class before its state super, depth first, then its behaviour
+        # super.
+        def walk(c):
+            if c is None or c in classes:
+                return
             classes.append(c)
-            if side == "instance" and c.behaviour is not None:
-                classes.extend(c.behaviour.chain())
+            walk(c.sup)
+            if side == "instance":
+                walk(c.behaviour)
+
+        walk(self)
         for c in classes:
             for m in c.cmethods if side == "class" else c.imethods:
                 if m.sig() in seen:
@@ -224,7 +232,8 @@ class Cls:
                 if m.matches_parts(parts, nargs):
                     seen.add(m.sig())
                     out.append(m)
-        return out
+        # Each match is put in front of the list.
+        return out[::-1]
 
     def __repr__(self):
         return self.name
@@ -325,8 +334,17 @@ class Lit(Expr):
 
     def reset(self):
         self.type = None
+        self.neg = None
 
     def resolve(self, E, cast):
+        if self.v < 0 or (self.v == 0 and str(self.v)[0] == "-"):
+            # Written as the negation of a literal, which resolves as the
+            # operator does: (-3) where long or int is expected is an int.
+            if getattr(self, "neg", None) is None:
+                self.neg = Op("-", [Lit(self.t, -self.v)])
+            ans = self.neg.resolve(E, cast)
+            self.type = self.neg.type
+            return ans
         self.type = self.t
         return filter_expected(self.t, E)
 
@@ -370,11 +388,12 @@ class Cast(Expr):
         return [self.e]
 
     def resolve(self, E, cast):
-        if self.type is None:
-            resolve_full(self.e, None, self.t)
-            if not valid_cast(self.e.type, self.t):
-                raise Unresolved(self, "invalid cast")
-            self.type = self.t
+        if self.type is not None:
+            return filter_expected(self.type, E)
+        resolve_full(self.e, None, self.t)
+        if not valid_cast(self.e.type, self.t):
+            raise Unresolved(self, "invalid cast")
+        self.type = self.t
         if E:
             b = best_matching(self.t, E, True)
             return [b] if b is not None else []
@@ -509,7 +528,9 @@ class Op(Invocation):
         return self.args
 
     def candidate_methods(self):
-        return OPS.get((self.op, len(self.args)), [])
+        # The operator methods in the reverse order of the table, as each
+        # match is put in front of the candidates.
+        return OPS.get((self.op, len(self.args)), [])[::-1]
 
 
 class Call(Invocation):
@@ -544,6 +565,33 @@ class Call(Invocation):
         return out
 
 
+def common_types(A, B, order):
+    """The types of both lists: in ORDER (of which both are sublists), or
+    without it each type of A with the first of B it matches exactly."""
+    if order is None:
+        out = []
+        for a in A:
+            for b in B:
+                if _tkey(a) == _tkey(b):
+                    out.append(a)
+                    break
+        return out
+    out, A, B = [], list(A), list(B)
+    for x in order:
+        if not A or not B:
+            return out
+        if x == A[0]:
+            A.pop(0)
+            if B[0] == x:
+                out.append(x)
+                B.pop(0)
+        elif x == B[0]:
+            B.pop(0)
+    if A and B:
+        raise Invalid("type lists outside their order")
+    return out
+
+
 class CondE(Expr):
     def __init__(self, c, a, b):
         self.c, self.a, self.b = c, a, b
@@ -558,17 +606,29 @@ class CondE(Expr):
             resolve_full(self.c, [BOOL])
         T = self.a.resolve(E, cast)
         F = self.b.resolve(E, cast)
-        R = [x for x in T if x in F]
+        R = common_types(T, F, E)
         if len(R) == 1:
             self.type = R[0]
+            # A branch still untyped is asked again with the one type; the
+            # answer is what both branches answer then.
             if self.a.type is None:
-                self.a.resolve(R, None)
+                T = self.a.resolve(R, None)
             if self.b.type is None:
-                self.b.resolve(R, None)
+                F = self.b.resolve(R, None)
             if self.a.type is None or self.b.type is None:
                 raise Unresolved(self, "conditional branches untyped")
-            return filter_expected(self.type, E) if E else R
-        return R
+            return common_types(T, F, E)
+        if R:
+            return R
+        # No common type: the conditional is void.
+        self.type = VOID
+        for x in (self.a, self.b):
+            if x.type is None:
+                resolve_full(x, None)
+        if E:
+            b = best_matching(VOID, E, True)
+            return [b] if b is not None else []
+        return [VOID]
 
 
 class PostMod(Expr):
@@ -597,7 +657,11 @@ def reset_stmts(stmts):
 
 
 class BlockE(Expr):
-    """({ statements; value; })"""
+    """({ statements; value; }): as an argument, the block is lowered to
+    itself, and its statements are written where the invocation that uses it
+    is, after the temporaries of the other arguments."""
+
+    lazy = True
 
     def reset(self):
         self.type = None
@@ -876,6 +940,8 @@ def convert(v, frm, to):
     """A value of type FRM as a value of type TO (C's conversion)."""
     if to == frm or isinstance(to, Cls) or to == ANYREF:
         return v
+    if to == VOID:
+        return None
     if to == DOUBLE:
         return float(v)
     if to == BOOL:

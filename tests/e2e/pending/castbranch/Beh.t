@@ -1,0 +1,13 @@
+implementation class Beh
+end;
+
+implementation instance Beh
+  int m7 int a8
+  {
+  }
+
+  (int, long) (r13, r14) m11 int a12
+  {
+  }
+
+end;

@@ -1,0 +1,17 @@
+implementation class K1
+end;
+
+implementation instance K1
+  (int, long) (r27, r28) m26
+  {
+  }
+
+  boolean m29 int a30
+  {
+  }
+
+  redefine long m21 int a22
+  {
+  }
+
+end;

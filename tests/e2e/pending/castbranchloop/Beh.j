@@ -1,0 +1,7 @@
+interface class Beh : State
+end;
+
+interface instance Beh
+  int m10 boolean a11;
+  int m12 long a13;
+end;

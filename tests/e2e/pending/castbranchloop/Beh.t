@@ -1,0 +1,13 @@
+implementation class Beh
+end;
+
+implementation instance Beh
+  int m10 boolean a11
+  {
+  }
+
+  int m12 long a13
+  {
+  }
+
+end;

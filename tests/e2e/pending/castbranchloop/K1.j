@@ -1,0 +1,16 @@
+interface class K1 : K0
+{
+  static long s5;
+  static long s6;
+}
+end;
+
+interface instance K1
+{
+  double f3;
+  int f4;
+}
+  double m37;
+  int m38 int a39;
+  redefine int m25 int a28 p26 double a29 p27 double a30;
+end;
