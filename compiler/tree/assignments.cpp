@@ -206,17 +206,7 @@ ZSCons* KLCCast::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCMeta* c
 }
 
 KLCTop* KLCCast::elaborate() {
-    KLCTop* lowered = expr_->elaborate();
-    // A block's statements stand where the cast is lowered and the cast
-    // holds the block's value, as it holds an invocation's temporary: a cast
-    // that is appended and then stored (a branch of ?:, a block's last
-    // expression) would otherwise write the block twice.
-    if (dynamic_cast<KLCCompound*>(lowered) && lowered->value()) {
-        ZSLocal<KLCTop> block(lowered);
-        add_statement(block);
-        lowered = block->value();
-    }
-    expr_.set(this, lowered);
+    expr_.set(this, expr_->elaborate());
     return this;
 }
 
