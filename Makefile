@@ -59,10 +59,14 @@ fuzz: setup
 	FUZZ_TIME=$(FUZZ_TIME) scripts/fuzz.sh $(FUZZ_BUILD)
 
 # Generated programs with the output a model computes: SEEDS of them from a
-# random start, in every variant; the failing ones stay under kalgen-work.
+# random start, in every variant; each failing one is kept, reduced, in
+# tests/e2e/pending/gSEED (with its seed and options in its README).
+# STRESS_OPTS keeps out the combinations already waiting there.
 SEEDS ?= 20
+STRESS_OPTS ?= --loops-in-conditions --without castbranch --without raisehandler --without tupleelem
 stress: build
-	python3 tools/kalgen/kalgen.py stress $(SEEDS) --core --build $(BUILD) --src . --work $(BUILD)/kalgen-stress
+	python3 tools/kalgen/kalgen.py stress $(SEEDS) $(STRESS_OPTS) --jobs $(JOBS) --build $(BUILD) \
+	  --src . --work $(BUILD)/kalgen-stress --pending tests/e2e/pending
 
 # The short run CI makes.
 fuzz-ci:

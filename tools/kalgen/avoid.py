@@ -2,7 +2,7 @@
 tool chain is known to get wrong (see tests/e2e/pending), each chosen by an
 option no_NAME of the generator; the program computes the same values."""
 
-from model import Bind, BlockE, Cast, CondE, Lit, Raise, Ref, Return, TupleAssign, TupleE, walk_stmts
+from model import Bind, BlockE, Cast, CatchE, CondE, Lit, Raise, Ref, Return, TupleAssign, TupleE, walk_stmts
 from reduce import all_lists, expr_lists, own_lists, stmt_exprs, sub_exprs
 
 
@@ -27,20 +27,26 @@ def each_expr(prog):
 
 
 def castbranch(prog):
-    """A cast of a block as a branch of a conditional: the cast goes inside
-    the block, on its value (the block's statements would run twice)."""
+    """A cast of a block as a branch of a conditional or as the value of a
+    block: the cast goes inside the block, on its value (the block's
+    statements would run twice)."""
+
+    def unwrap(x):
+        casts = []
+        while isinstance(x, Cast):
+            casts.append(x)
+            x = x.e
+        if casts and isinstance(x, BlockE):
+            casts[-1].e = x.val
+            x.val = casts[0]
+            return x
+        return casts[0] if casts else x
+
     for e in each_expr(prog):
-        if not isinstance(e, CondE):
-            continue
-        for side in ("a", "b"):
-            casts, x = [], getattr(e, side)
-            while isinstance(x, Cast):
-                casts.append(x)
-                x = x.e
-            if casts and isinstance(x, BlockE):
-                casts[-1].e = x.val
-                x.val = casts[0]
-                setattr(e, side, x)
+        if isinstance(e, CondE):
+            e.a, e.b = unwrap(e.a), unwrap(e.b)
+        elif isinstance(e, (BlockE, CatchE)) and e.val is not None:
+            e.val = unwrap(e.val)
 
 
 def raisehandler(prog):

@@ -81,6 +81,7 @@ class Machine:
         # while a handler runs ("handling", the index of its bind block).
         self.binds = []
         self.classobjs = {}
+        self.impls = {}  # (class, side, signature): the method a send finds
 
     # The helpers of Main, as their C writes them.
     def mix(self, v):
@@ -282,18 +283,24 @@ class Machine:
 
     def eval_args(self, args, fr):
         vals = [None] * len(args)
-        lazy = []
+        late = None
         for i, a in enumerate(args):
             if a.lazy:
-                lazy.append(i)
+                if late is None:
+                    late = []
+                late.append(i)
             else:
                 vals[i] = self.eval(a, fr)
-        # The statements of blocks run first, then the variables are read.
-        for i in lazy:
-            if _is_block(args[i]):
-                vals[i] = self.eval(args[i], fr)
-        for i in lazy:
-            if not _is_block(args[i]):
+        if late:
+            # The statements of blocks run first, then the variables are read.
+            reads = []
+            for i in late:
+                a = args[i]
+                if a.__class__ is not Ref and a.__class__ is not Lit and _is_block(a):
+                    vals[i] = self.eval(a, fr)
+                else:
+                    reads.append(i)
+            for i in reads:
                 vals[i] = self.eval(args[i], fr)
         return vals
 
@@ -375,7 +382,10 @@ class Machine:
         if kind == "super":
             impl = m
         else:
-            impl = recv.cls.lookup(m.side, m.sig())
+            key = (recv.cls, m.side, m.sig())
+            impl = self.impls.get(key)
+            if impl is None:
+                impl = self.impls[key] = recv.cls.lookup(m.side, m.sig())
             if impl is None:
                 raise Invalid("no implementation of %r" % m)
         # Every argument of the method, in its order; defaults fill gaps.

@@ -88,13 +88,16 @@ def finish(prog, tries=300):
     operations until it runs cleanly; answers the expected output, with
     the contract checks and without them."""
     resolve_program(prog)
-    roots = list(all_exprs(prog))
+    # Only the expression holding the mended node is typed again.
+    root_of = {}
+    for e, E in all_exprs(prog):
+        for x in descendants(e):
+            root_of[id(x)] = (e, E)
     for _ in range(tries):
         try:
             return Machine(prog).run(), Machine(prog, checks=False).run()
         except UB as u:
-            # Only the expression holding the mended node is typed again.
-            root = next(((e, E) for e, E in roots if any(x is u.node for x in descendants(e))), None)
+            root = root_of.get(id(u.node))
             fix(u.node)
             if root is None:
                 resolve_program(prog)

@@ -272,9 +272,12 @@ class UMethod:
         self.post = None
         self.results = None  # named result Vars
         self.throw_type = None  # a tag argument is thrown values of this
+        self._sig = None
 
     def sig(self):
-        return (tuple(self.parts), tuple(_tkey(p.t) for p in self.params), _tkey(self.ret))
+        if self._sig is None:
+            self._sig = (tuple(self.parts), tuple(_tkey(p.t) for p in self.params), _tkey(self.ret))
+        return self._sig
 
     def matches_parts(self, parts, nargs):
         if not self.params:

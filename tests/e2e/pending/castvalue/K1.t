@@ -1,0 +1,20 @@
+implementation class K1
+end;
+
+implementation instance K1
+{
+  int f1;
+  double f2;
+  int f3;
+}
+  boolean m41 long a44 p42 int a45 p43 long a46 p48 Object tg47
+  {
+    int i255 = 0;
+  }
+
+  long m49 long a51 p50 int a52 p54 Object tg53
+  {
+    int v263;
+  }
+
+end;

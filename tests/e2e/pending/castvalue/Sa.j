@@ -1,0 +1,5 @@
+interface class Sa : Signal
+end;
+
+interface instance Sa
+end;

@@ -1,0 +1,5 @@
+interface class Sb : Sa
+end;
+
+interface instance Sb
+end;

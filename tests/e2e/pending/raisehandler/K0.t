@@ -1,0 +1,20 @@
+implementation class K0
+end;
+
+implementation instance K0
+{
+  double f1;
+}
+  redefine int m9 int a10
+  {
+  }
+
+  double m20 int a23 p21 boolean a24 p22 int a25
+  {
+  }
+
+  void m26 long a27
+  {
+  }
+
+end;

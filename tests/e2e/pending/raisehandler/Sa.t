@@ -1,0 +1,5 @@
+implementation class Sa
+end;
+
+implementation instance Sa
+end;

@@ -1,0 +1,5 @@
+implementation class Sb
+end;
+
+implementation instance Sb
+end;
