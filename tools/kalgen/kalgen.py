@@ -24,7 +24,7 @@ from concurrent.futures import ProcessPoolExecutor
 
 from model import (BOOL, DOUBLE, INT, LONG, VOID, UB, BlockE, Cast, CatchE, Invalid, Lit, Op,
                    Unresolved, resolve_full, resolve_stmts, walk_stmts)
-from chain import ALL_VARIANTS, Chain
+from chain import ALL_VARIANTS, Chain, Failure
 from reduce import Reducer, own_lists, sub_exprs
 from reduce import stmt_exprs as r_stmt_exprs
 import avoid
@@ -275,7 +275,12 @@ def _variants_of(seed, variants, rotate):
 
 def _check_one(seed):
     runner, opts, variants, rotate, keep = _JOB
-    prog, d, failures = runner.check(seed, opts, _variants_of(seed, variants, rotate), keep)
+    try:
+        prog, d, failures = runner.check(seed, opts, _variants_of(seed, variants, rotate), keep)
+    except Exception:
+        # A fault of the generator or its model: reported, not reduced.
+        import traceback
+        return seed, None, [Failure("model", "model", "", traceback.format_exc())]
     return seed, d, failures
 
 
@@ -332,6 +337,8 @@ def main():
                                                   (": " + " ".join(str(s) for s, _ in bad)) if bad else ""))
     if args.pending and bad:
         for seed, failures in bad:
+            if failures[0].kind == "model":
+                continue
             prog, _ = make(seed, opts)
             log = lambda s: (print(s), sys.stdout.flush())
             print("reducing seed %d (%s)" % (seed, failures[0]))
