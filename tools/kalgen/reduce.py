@@ -6,7 +6,7 @@ import copy
 import os
 import shutil
 import time
-from concurrent.futures import ThreadPoolExecutor
+import multiprocessing
 
 from model import (BOOL, DOUBLE, INT, LONG, VOID, OBJECT, Invalid, Unresolved, UB, Lit, Ref, Cast,
                    Op, Call, CondE, PostMod, BlockE, CatchE, Old, TupleE, Decl, Assign, ModStmt,
@@ -398,23 +398,28 @@ class Reducer:
         self.log = log or (lambda s: None)
 
     def attempt(self, mut, slot):
+        """The program MUT makes of the current one when it is valid, else
+        None; with RUN, only when it also fails the same way."""
         p = copy.deepcopy(self.prog, {id(OBJECT): OBJECT})
         try:
             mut(p)
             check_scopes(p)
             expected = self.finish(p)
         except (Invalid, Unresolved, UB, IndexError, ValueError, AttributeError, KeyError) as x:
-            self.why[type(x).__name__] = self.why.get(type(x).__name__, 0) + 1
-            return None
+            return None, type(x).__name__
         d = self.write(p, expected, slot)
         f = self.run(d, slot)
-        key = "same" if self.failure.same(f) else str(f)[:60]
-        self.why[key] = self.why.get(key, 0) + 1
-        return p if self.failure.same(f) else None
+        if self.failure.same(f):
+            return p, "same"
+        return None, str(f)[:60]
 
     def reduce(self):
+        global _REDUCER
         start = time.time()
-        pool = ThreadPoolExecutor(self.jobs)
+        # The trials of a batch run in processes forked from this one, so
+        # that each has the current program; the one that succeeds first is
+        # made again here.
+        ctx = multiprocessing.get_context("fork")
         progress = True
         while progress:
             progress = False
@@ -425,17 +430,32 @@ class Reducer:
                     if k >= len(muts) or self.trials >= self.limit or \
                             time.time() - start > self.seconds:
                         break
-                    batch = muts[k:k + self.jobs]
+                    batch = list(range(k, min(k + self.jobs, len(muts))))
                     self.trials += len(batch)
-                    results = list(pool.map(lambda a: self.attempt(a[1][1], a[0]),
-                                            enumerate(batch)))
-                    hit = next((i for i, r in enumerate(results) if r is not None), None)
+                    _REDUCER = (self, kind)
+                    with ctx.Pool(len(batch)) as pool:
+                        results = pool.map(_trial, list(enumerate(batch)))
+                    for why in results:
+                        self.why[why] = self.why.get(why, 0) + 1
+                    hit = next((i for i, why in enumerate(results) if why == "same"), None)
                     if hit is None:
                         k += len(batch)
                         continue
-                    self.log("  %s (trial %d)" % (batch[hit][0], self.trials))
-                    self.prog = results[hit]
+                    p, why = self.attempt(muts[batch[hit]][1], hit)
+                    if p is None:
+                        k += len(batch)
+                        continue
+                    self.log("  %s (trial %d)" % (muts[batch[hit]][0], self.trials))
+                    self.prog = p
                     progress = True
                     k += hit
-        pool.shutdown()
         return self.prog
+
+
+_REDUCER = None
+
+
+def _trial(item):
+    slot, index = item
+    reducer, kind = _REDUCER
+    return reducer.attempt(kind(reducer.prog)[index][1], slot)[1]
