@@ -211,9 +211,8 @@ KLCTop* cast_if_needed(KLCTop* expr, KLCType* type) {
     KLCType* from_c = expr->type()->actualSelfNonPosing(context);
     KLCType* to_c = type->actualSelfNonPosing(context);
     if (from == to && from_c == to_c) return expr;
-    if (to_c->asMeta()) to = to_c;
-    KLCCast* cast = KLCCast::castWithExpr(expr, to);
-    cast->setType(to);
+    KLCCast* cast = KLCCast::castWithExpr(expr, to_c);
+    cast->setType(to_c);
     return cast;
 }
 
