@@ -86,6 +86,21 @@ static ZSObject* invent_class(ZSString* unitName, ZSString* name) {
     }
     return unit->metaWithName(name);
 }
+// A block in an expression outside every method body (a pre- or
+// postcondition, an argument's default value, a constant's value) has no
+// body to take its statements, which are lowered as they are read: it is an
+// error, and what it holds is read as a skipped body is, building nothing.
+// Answers the mark that end_outside_block expects, or null inside a body.
+static ZSObject* begin_outside_block(KLCParse* ctx) {
+    if (current_compound) return nullptr;
+    if (!ctx->skip_body) error("block outside method body");
+    ++ctx->skip_body;
+    return KLCError::sharedError();
+}
+static ZSObject* end_outside_block(KLCParse* ctx) {
+    --ctx->skip_body;
+    return ctx->skip_body ? nullptr : KLCError::sharedError();
+}
 // Qualifiers, foreign text and the method made current (after the header).
 static void finish_method_header(uint32_t qualifiers, ZSObject* foreign, KLCMethod* method) {
     qualifiers = drop_inapplicable_qualifiers(qualifiers, 0x7e);
@@ -610,9 +625,19 @@ close_bracket
 
 compound
     : '{'
-        { push_compound(); $$ = nullptr; }
+        {
+            $$ = begin_outside_block(ctx);
+            if (!$$) push_compound();
+        }
       top_expression_list '}'
-        { $$ = current_compound; pop_compound(); }
+        {
+            if ($2) {
+                $$ = end_outside_block(ctx);
+            } else {
+                $$ = current_compound;
+                pop_compound();
+            }
+        }
     ;
 
 top_expression_list
@@ -855,24 +880,40 @@ array_reference
 
 special_form
     : CATCH expr_sequence
-        { $$ = fe_catch_start(list($2)); }
+        {
+            $$ = begin_outside_block(ctx);
+            if (!$$) $$ = fe_catch_start(list($2));
+        }
       expr %prec LOWEST
         {
-            // No block while a body is skipped: its expression is not built.
-            if (node($3)) fe_set_block_value(node($3), elaborate_statement(node($4)));
-            fe_leave_block(node($3));
-            $$ = $3;
+            if ($3 == KLCError::sharedError()) {
+                $$ = end_outside_block(ctx);
+            } else {
+                // No block while a body is skipped: its expression is not built.
+                if (node($3)) fe_set_block_value(node($3), elaborate_statement(node($4)));
+                fe_leave_block(node($3));
+                $$ = $3;
+            }
         }
     | BIND
-        { fe_bind_start(); $$ = nullptr; }
+        {
+            $$ = begin_outside_block(ctx);
+            if (!$$) fe_bind_start();
+        }
       expr_sequence
-        { $$ = fe_bind_handlers(list($3)); }
+        { $$ = $2 ? nullptr : fe_bind_handlers(list($3)); }
       expr %prec LOWEST
-        { $$ = fe_bind_end(node($4), node($5)); }
+        { $$ = $2 ? end_outside_block(ctx) : fe_bind_end(node($4), node($5)); }
     | UNWIND expr_sequence
-        { $$ = fe_unwind_start(list($2)); }
+        {
+            $$ = begin_outside_block(ctx);
+            if (!$$) $$ = fe_unwind_start(list($2));
+        }
       expr %prec LOWEST
-        { $$ = fe_unwind_end(node($3), node($4)); }
+        {
+            $$ = $3 == KLCError::sharedError() ? end_outside_block(ctx)
+                                               : fe_unwind_end(node($3), node($4));
+        }
     ;
 
 expr_sequence

@@ -332,6 +332,52 @@ TEST(Grammar, MethodBodies) {
           {"-Wno-empty"});
 }
 
+// The statements of a block are lowered as they are read, into the body of
+// the method: a block in an expression outside every body (a condition, a
+// default argument, a constant) is an error, and what it holds builds
+// nothing, undeclared names of an interface file included.
+TEST(Grammar, BlocksOutsideMethodBodies) {
+    const char* in_j = "DIR/x.j: in main extension of instance u.X:\nDIR/x.j:";
+    const char* in_t = "DIR/x.t: in main extension of instance u.X:\nDIR/x.t:";
+    const char* x_f = "implementation class X end;\nimplementation instance X\n"
+                      "  int f int a\n  {\n    ({ int b = a; b; });\n    return a;\n  }\nend;\n";
+    struct Row {
+        const char* name;
+        const char* declarations; // of instance X
+        const char* implementation;
+        std::string diagnostics;
+    };
+    const Row rows[] = {
+        {"postcondition with an undeclared name", "  int f int a\n    post ({ zz; });\n", x_f,
+         std::string(in_j) + "4: block outside method body\n"},
+        {"argument of a postcondition's invocation",
+         "  int f int a\n    post [a == 1 ? zz : 0 m ({ zz; })];\n", x_f,
+         std::string(in_j) + "4: block outside method body\n"},
+        {"blocks nested in a precondition", "  int f int a\n    pre ({ ({ a; }); a > 0; });\n", x_f,
+         std::string(in_j) + "4: block outside method body\n"},
+        {"condition-handling forms",
+         "  int f int a\n    pre (bind (zz) 1) && (catch (zz) 1)\n    post (unwind (zz) a);\n", x_f,
+         std::string(in_j) + "4: block outside method body\nDIR/x.j:4: block outside method "
+                             "body\nDIR/x.j:5: block outside method body\n"},
+        {"default argument", "  int f int a;\n  int g int b c int c = ({ zz; });\n", x_f,
+         std::string(in_j) + "4: block outside method body\n"},
+        {"constant", "{\n  const k = ({ zz; });\n}\n  int f int a;\n", x_f,
+         std::string(in_j) + "4: block outside method body\n"},
+        {"condition of a definition", "  int f int a;\n",
+         "implementation class X end;\nimplementation instance X\n"
+         "  int f int a\n    post ({ a; })\n  {\n    return a;\n  }\nend;\n",
+         std::string(in_t) + "4: block outside method body\n"},
+        {"block in the body of a method with conditions",
+         "  int f int a\n    pre a > 0\n    post a < 9;\n", x_f, ""},
+    };
+    for (const Row& r : rows) {
+        std::string interface =
+            std::string("interface class X : State end;\ninterface instance X\n") + r.declarations +
+            "end;\n";
+        check({r.name, interface.c_str(), r.implementation, r.diagnostics.c_str()});
+    }
+}
+
 // The body of an unwind is read inside the unwind block: a jump out of it,
 // also from a block nested in the body, takes the record off the chain and
 // runs the protection first, innermost block first.
