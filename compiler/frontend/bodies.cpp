@@ -129,6 +129,13 @@ void declare_local_with_init(KLCTop* variable, KLCType* type, KLCTop* value) {
 
 KLCTop* declare_local_variable(ZSString* name, KLCType* type, KLCTop* value) {
     if (!type) return nullptr;
+    // A local is one C variable: a name cannot stand for several values.
+    if (KLCTypeTuple* t = type->asTypeTuple())
+        if (t->elementCount() == 1) type = t->elementAt(0);
+    if (type->asTypeTuple()) {
+        if (block(current_compound)) error("attempt to declare `%@' with tuple type", name);
+        return nullptr;
+    }
     ZSLocal<KLCLocalVar> variable(KLCLocalVar::localWithName(name, type));
     declare_local_with_init(variable, type, value);
     return variable;

@@ -364,10 +364,11 @@ ZSCons* KLCUnvocation::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCM
             KLCType* wanted = target ? static_cast<KLCType*>(target->actualSelf(context)) : nullptr;
             std::vector<KLCMethod*> kept;
             int bound = -1;
+            // The path places this node in the expected types; a method's
+            // return type is the node's own type, already at that place.
             for (size_t i = 0; i < left.size(); ++i) {
-                KLCType* rt = left[i]->returnType()->typeAt(index, path);
-                KLCType* at = rt ? static_cast<KLCType*>(rt->actualSelf(r)) : nullptr;
-                int d = wanted && at ? wanted->matchesConvertibly(at) : -1;
+                KLCType* at = static_cast<KLCType*>(left[i]->returnType()->actualSelf(r));
+                int d = wanted ? wanted->matchesConvertibly(at) : -1;
                 if (i == 0 || bound == -1 || (d >= 0 && d < bound)) {
                     kept.assign(1, left[i]);
                     bound = d;

@@ -166,6 +166,41 @@ TEST_F(Overloads, ChosenMethods) {
     }
 }
 
+// An invocation that is an element of a tuple measures its methods' results
+// against the element's expected type: pick(int), pick(long) and
+// pick(double), all answering int, called with an int as the first element
+// of a (long, double) choose pick(int), as the invocation alone in a long
+// does.
+TEST_F(Overloads, TupleElementChoosesAsItWouldAlone) {
+    for (bool inTuple : {false, true}) {
+        Diagnostics diagnostics;
+        Graph graph(inTuple ? "ovt1" : "ovt0");
+        graph.cls("C");
+        KLCExtension* ext = graph.main("C");
+        current_extension = ext->structure();
+        current_meta = current_extension->meta();
+        KLCMethod* chosen = method(ext, {{"pick", basic(KLC_INT)}}, basic(KLC_INT));
+        method(ext, {{"pick", basic(KLC_LONG)}}, basic(KLC_INT));
+        method(ext, {{"pick", basic(KLC_DOUBLE)}}, basic(KLC_INT));
+        KLCTop* receiver = KLCExpr::exprWithType(graph.inst("C"));
+        KLCTop* inv = make_one_part_invocation(receiver, U("pick"), c_text(basic(KLC_INT), "1"));
+        if (inTuple) {
+            KLCTuple* tuple =
+                KLCTuple::tuple()->addElement(inv)->addElement(c_text(basic(KLC_DOUBLE), "0.5"));
+            KLCType* wanted =
+                KLCTypeTuple::typeTupleWithElements({basic(KLC_LONG), basic(KLC_DOUBLE)});
+            resolve_expression_type(tuple, klc_list(wanted), nullptr, graph.inst("C"));
+            EXPECT_EQ(tuple->type(), wanted);
+        } else {
+            resolve_expression_type(inv, klc_list(basic(KLC_LONG)), nullptr, graph.inst("C"));
+        }
+        EXPECT_EQ(diagnostics.errors(), 0) << diagnostics.text();
+        ZSCons* eligible = static_cast<KLCUnvocation*>(inv)->eligibleMethods();
+        ASSERT_TRUE(eligible && !eligible->cdr.get()) << inTuple;
+        EXPECT_EQ(eligible->car.get(), chosen) << inTuple;
+    }
+}
+
 // A method overridden below hides the one above: an invocation on the sub
 // chooses the sub's, on the super the super's; a super invocation from the
 // sub finds the super's.

@@ -303,6 +303,22 @@ TEST(Grammar, MethodBodies) {
          std::string(at) + "5: warning: setting void return value has no effect\n"},
         {"two catch tags", "    catch (self; self) 1;",
          std::string(at) + "5: too many elements in catch tag\n"},
+        // A local is one variable: a tuple type needs a tuple of variables.
+        {"locals of a tuple type",
+         "    (long, double) t;\n    (int, (int, int)) u = (1, (2, 3)), v;\n"
+         "    { ((int, int)) w = (4, 5); }\n    (int) one = 6;",
+         std::string(at) + "5: attempt to declare `t' with tuple type\n"
+                           "DIR/x.t:6: attempt to declare `u' with tuple type\n"
+                           "DIR/x.t:6: attempt to declare `v' with tuple type\n"
+                           "DIR/x.t:7: attempt to declare `w' with tuple type\n"
+                           "DIR/x.t:7: warning: compound without value\n"},
+        {"local of a tuple type assigned to variables",
+         "    (long, double) t = (1l, 2.5d);\n    long a;\n    double b;\n    (a, b) = t;",
+         std::string(at) + "5: attempt to declare `t' with tuple type\n"
+                           "DIR/x.t:8: undeclared variable `t'\n"
+                           "DIR/x.t:8: inventing `instance _builtin_.Top t'\n"
+                           "DIR/x.t:8: unable to deduce type of expression\n"
+                           "DIR/x.t:8: in context of possible types: (long, double)\n"},
         // A protection is read before its function's block is made: the
         // jumps that leave it are known as its C is written.
         {"break out of a protection", "    int n;\n    for (;;) unwind ({ if (n) break; }) 0;",
