@@ -254,9 +254,9 @@ uint32_t hash_of(const char* s, uint32_t n) {
 // addressing; nothing is ever removed but all at once.
 template <class V> class NameTable {
 public:
-    V* find(const char* s, uint32_t n) {
+    V* find(const char* s, uint32_t n) { return find(s, n, hash_of(s, n)); }
+    V* find(const char* s, uint32_t n, uint32_t h) {
         if (slots_.empty()) return nullptr;
-        uint32_t h = hash_of(s, n);
         for (size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             Slot& slot = slots_[i];
             if (!slot.s) return nullptr;
@@ -265,10 +265,11 @@ public:
     }
     V* find(ZSString* name) { return find(name->cString(), uint32_t(name->length())); }
     // The value of a name known to be absent.
-    V& add(const char* s, uint32_t n) {
+    V& add(const char* s, uint32_t n) { return add(s, n, hash_of(s, n)); }
+    V& add(const char* s, uint32_t n, uint32_t h) {
         if (2 * (count_ + 1) > slots_.size()) grow();
         ++count_;
-        return place(s, n, hash_of(s, n));
+        return place(s, n, h);
     }
     V& add(ZSString* name) { return add(name->cString(), uint32_t(name->length())); }
     void addIfAbsent(ZSString* name) {
@@ -475,8 +476,15 @@ bool VNKUnit::deferClassEntry(ZSString* cls, ZSString* file) {
     VNKPendingClasses* pending = pendingClasses();
     uint32_t keyLength, strings;
     const char* key = file_key(file, &keyLength, &strings);
-    if (pending->classes.find(cls) || pending->files.find(key, keyLength)) return false;
-    NameEntries* named = names_table()->find(cls);
+    // Each name hashed once for the three tables.
+    const char* name = cls->cString();
+    uint32_t nameLength = uint32_t(cls->length());
+    uint32_t nameHash = hash_of(name, nameLength);
+    uint32_t keyHash = hash_of(key, keyLength);
+    if (pending->classes.find(name, nameLength, nameHash) ||
+        pending->files.find(key, keyLength, keyHash))
+        return false;
+    NameEntries* named = names_table()->find(name, nameLength, nameHash);
     // A new name makes its vector in instances_by_name.
     uint32_t extra = strings + (named ? 0 : 1);
     if (!vnk_class_entry_serials) {
@@ -494,10 +502,10 @@ bool VNKUnit::deferClassEntry(ZSString* cls, ZSString* file) {
     zs_barrier(this, cls);
     zs_barrier(this, file);
     zs_barrier(this, current_file_name);
-    pending->classes.add(cls) = &e;
-    pending->files.add(key, keyLength) = &e;
+    pending->classes.add(name, nameLength, nameHash) = &e;
+    pending->files.add(key, keyLength, keyHash) = &e;
     if (!named) {
-        named = &class_names->add(cls);
+        named = &class_names->add(name, nameLength, nameHash);
         *named = {&e, &e};
     } else if (named->last) {
         named->last->next_of_name = &e;
