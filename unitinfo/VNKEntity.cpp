@@ -27,6 +27,8 @@ VNKSemanticsHooks* vnk_semantics_hooks = &no_semantics;
 
 void vnk_set_semantics_hooks(VNKSemanticsHooks* hooks) {
     vnk_semantics_hooks = hooks ? hooks : &no_semantics;
+    // Companions of other hooks take other serials.
+    vnk_class_entry_serials = 0;
 }
 
 ZSObject* vnk_extension_semantics(VNKExtension* extension) {

@@ -21,9 +21,24 @@ static ZSVector* all_metas = nullptr;
 static ZSVector* all_classes = nullptr;
 static ZSVector* all_instances = nullptr;
 
-ZSVector* vnk_all_metas() { return vnk_locked(all_metas, ZSVector::vector); }
-ZSVector* vnk_all_classes() { return vnk_locked(all_classes, ZSVector::vector); }
-ZSVector* vnk_all_instances() { return vnk_locked(all_instances, ZSVector::vector); }
+static ZSVector* metas_made() { return vnk_locked(all_metas, ZSVector::vector); }
+static ZSVector* classes_made() { return vnk_locked(all_classes, ZSVector::vector); }
+static ZSVector* instances_made() { return vnk_locked(all_instances, ZSVector::vector); }
+
+ZSVector* vnk_metas_made() { return metas_made(); }
+
+ZSVector* vnk_all_metas() {
+    vnk_make_pending_classes();
+    return metas_made();
+}
+ZSVector* vnk_all_classes() {
+    vnk_make_pending_classes();
+    return classes_made();
+}
+ZSVector* vnk_all_instances() {
+    vnk_make_pending_classes();
+    return instances_made();
+}
 
 void vnk_forget_metas() {
     vnk_forget(all_metas);
@@ -50,10 +65,19 @@ VNKInstance* VNKMeta::instanceAndClassWithName(ZSString* name, VNKUnit* unit) {
     instance->setClass(cls);
     cls->setSemantics(vnk_semantics_hooks->semanticsForClass(cls));
     instance->setSemantics(vnk_semantics_hooks->semanticsForInstance(instance));
-    // Every class made after Any gets Any's instance side as a behaviour sub.
-    if (vnk_any_instance) {
-        vnk_any_instance->addBehaviourSuper(cls);
-        vnk_any_instance->addBehaviourSuper(instance);
+    // Every class made after Any gets Any's instance side as a behaviour sub:
+    // Any's supers are pairs, class side first, in the order the pairs were
+    // made, whenever made.
+    if (VNKMeta* any = vnk_any_instance) {
+        ZSVector* supers = any->behaviour_supers_;
+        int at = supers->length();
+        while (at > 0 &&
+               supers->_elementAtIndex(at - 1)->_zsobject_serial > instance->_zsobject_serial)
+            --at;
+        supers->_insertElement(cls, at);
+        supers->_insertElement(instance, at + 1);
+        cls->addBehaviourSub(any);
+        instance->addBehaviourSub(any);
     }
     return instance;
 }
@@ -64,16 +88,16 @@ int VNKMeta::numMetas() { return vnk_all_metas()->length(); }
 VNKClass* VNKClass::metaWithName(ZSString* name, VNKUnit* unit) {
     VNKClass* meta = gcAlloc<VNKClass>();
     meta->initWithName(name, unit);
-    vnk_all_metas()->addElement(meta);
-    vnk_all_classes()->addElement(meta);
+    vnk_add_in_serial_order(metas_made(), meta);
+    vnk_add_in_serial_order(classes_made(), meta);
     return meta;
 }
 
 VNKInstance* VNKInstance::metaWithName(ZSString* name, VNKUnit* unit) {
     VNKInstance* meta = gcAlloc<VNKInstance>();
     meta->initWithName(name, unit);
-    vnk_all_metas()->addElement(meta);
-    vnk_all_instances()->addElement(meta);
+    vnk_add_in_serial_order(metas_made(), meta);
+    vnk_add_in_serial_order(instances_made(), meta);
     return meta;
 }
 

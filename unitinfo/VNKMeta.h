@@ -12,9 +12,13 @@ class VNKInstance;
 
 // Every meta (alternating instance, class), the class metas, the instance
 // metas, in order of creation; made on first use and locked.
+// Each makes the class entries of unit files not made yet first.
 ZSVector* vnk_all_metas();
 ZSVector* vnk_all_classes();
 ZSVector* vnk_all_instances();
+// The metas made so far: the classes of unit entries not made yet are not
+// there (they have no extension loaded, no variable, no method).
+ZSVector* vnk_metas_made();
 // Forgets every meta (vnk_reset_model).
 void vnk_forget_metas();
 // The generation counter of every walk over metas (pre-incremented).

@@ -2,11 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "foundation/ZSCons.h"
 #include "foundation/ZSDictionary.h"
@@ -26,6 +30,9 @@ ZS_DEFINE_CLASS(VNKUnit);
 int vnk_unit_mark = 0;
 VNKUnit* single_unit = nullptr;
 VNKUnitAcceptor* vnk_acceptor = nullptr;
+bool vnk_lazy_classes = false;
+int vnk_pending_class_count = 0;
+uint32_t vnk_class_entry_serials = 0;
 
 static ZSDictionary* units = nullptr;
 static ZSDictionary* instances_by_name = nullptr;
@@ -49,7 +56,10 @@ static bool string_in(ZSVector* v, ZSString* name) {
     return false;
 }
 
+static void forget_pending_names();
+
 void vnk_forget_units() {
+    forget_pending_names();
     vnk_forget(units);
     vnk_forget(instances_by_name);
     vnk_forget(pending_units);
@@ -229,6 +239,301 @@ bool vnk_is_input_file(ZSString* name) {
     return files_read.count({out.st_dev, out.st_ino}) > 0;
 }
 
+// --- Class entries made when first asked for ------------------------------------
+
+namespace {
+
+uint32_t hash_of(const char* s, uint32_t n) {
+    uint32_t h = 2166136261u;
+    for (uint32_t i = 0; i < n; ++i)
+        h = (h ^ uint8_t(s[i])) * 16777619u;
+    return h;
+}
+
+// Names (the bytes of live strings, not copied) to values, by open
+// addressing; nothing is ever removed but all at once.
+template <class V> class NameTable {
+public:
+    V* find(const char* s, uint32_t n) { return find(s, n, hash_of(s, n)); }
+    V* find(const char* s, uint32_t n, uint32_t h) {
+        if (slots_.empty()) return nullptr;
+        for (size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[i];
+            if (!slot.s) return nullptr;
+            if (slot.hash == h && slot.n == n && memcmp(slot.s, s, n) == 0) return &slot.value;
+        }
+    }
+    V* find(ZSString* name) { return find(name->cString(), uint32_t(name->length())); }
+    // The value of a name known to be absent.
+    V& add(const char* s, uint32_t n) { return add(s, n, hash_of(s, n)); }
+    V& add(const char* s, uint32_t n, uint32_t h) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        ++count_;
+        return place(s, n, h);
+    }
+    V& add(ZSString* name) { return add(name->cString(), uint32_t(name->length())); }
+    void addIfAbsent(ZSString* name) {
+        if (!find(name)) add(name) = V();
+    }
+    void clear() {
+        slots_.clear();
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        const char* s;
+        uint32_t n;
+        uint32_t hash;
+        V value;
+    };
+    std::vector<Slot> slots_;
+    uint32_t count_ = 0;
+
+    V& place(const char* s, uint32_t n, uint32_t h) {
+        size_t i = h & (slots_.size() - 1);
+        while (slots_[i].s)
+            i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = {s, n, h, V()};
+        return slots_[i].value;
+    }
+    void grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(old.empty() ? 16 : 2 * old.size(), Slot{});
+        for (Slot& slot : old)
+            if (slot.s) place(slot.s, slot.n, slot.hash) = slot.value;
+    }
+};
+
+// The entries of one class name not made yet, in the order of their serials.
+struct NameEntries {
+    VNKPendingClass* first;
+    VNKPendingClass* last;
+};
+
+// Every name that instances_by_name holds or that an entry not made yet will
+// enter there (filled when the first entry waits).
+NameTable<NameEntries>* class_names = nullptr;
+
+// The key of a file entry, as vnk_strip_extension of the basename makes it,
+// and the number of strings that making it allocates.
+const char* file_key(ZSString* file, uint32_t* n, uint32_t* strings) {
+    const char* s = file->cString();
+    int len = file->length();
+    const char* slash = len ? static_cast<const char*>(memrchr(s, '/', size_t(len))) : nullptr;
+    const char* base = slash ? slash + 1 : s;
+    int baseLen = len - int(base - s);
+    *strings = slash ? 1 : 0;
+    *n = uint32_t(baseLen);
+    for (int i = baseLen - 1; i >= 0; --i)
+        if (base[i] == '.') {
+            *n = uint32_t(i);
+            ++*strings;
+            break;
+        }
+    return base;
+}
+
+} // namespace
+
+struct VNKPendingClass {
+    VNKUnit* unit;
+    ZSString* cls;
+    ZSString* file;
+    // The unit file being read, and its line, when the entry came.
+    ZSObject* source;
+    VNKPendingClass* next_of_name;
+    uint32_t first_serial;
+    uint32_t serials;
+    int line;
+    bool made;
+};
+
+struct VNKPendingClasses {
+    std::deque<VNKPendingClass> entries;
+    // Every class and file key of the unit: the entry not made yet, or null.
+    NameTable<VNKPendingClass*> classes;
+    NameTable<VNKPendingClass*> files;
+};
+
+static void forget_pending_names() {
+    delete class_names;
+    class_names = nullptr;
+    vnk_pending_class_count = 0;
+    vnk_class_entry_serials = 0;
+}
+
+static NameTable<NameEntries>* names_table() {
+    if (class_names) return class_names;
+    class_names = new NameTable<NameEntries>();
+    ZSDictionary* named = vnk_instances_by_name();
+    unsigned bucket = 0;
+    int depth = 0;
+    while (ZSObject* key = named->_keyAtIndex(bucket, depth))
+        class_names->addIfAbsent(static_cast<ZSString*>(key));
+    return class_names;
+}
+
+VNKPendingClasses* VNKUnit::pendingClasses() {
+    if (pending_) return pending_;
+    pending_ = new VNKPendingClasses();
+    unsigned bucket = 0;
+    int depth = 0;
+    while (ZSObject* key = files_->_keyAtIndex(bucket, depth))
+        pending_->files.addIfAbsent(static_cast<ZSString*>(key));
+    bucket = 0;
+    depth = 0;
+    while (ZSObject* key = instances_->_keyAtIndex(bucket, depth))
+        pending_->classes.addIfAbsent(static_cast<ZSString*>(key));
+    return pending_;
+}
+
+// The entry's objects, with its serials, in the state the unit file was
+// read in (the companions note where they were made).
+static void make_one(VNKPendingClass* e) {
+    e->made = true;
+    --vnk_pending_class_count;
+    e->unit->unordered_ = true;
+    int line = current_line;
+    ZSObject* file = current_file_name;
+    current_line = e->line;
+    current_file_name = e->source;
+    {
+        ZSSerialReplay replay(e->first_serial);
+        e->unit->makeClassEntry(e->cls, e->file);
+        if (replay.used() != e->serials) VNK_CONSISTENCY_FAILURE();
+    }
+    current_line = line;
+    current_file_name = file;
+}
+
+// The entries of the same name that come before it first: the first of a
+// name makes its vector of instances_by_name.
+void vnk_make_pending_class(VNKPendingClass* entry) {
+    if (entry->made) return;
+    NameEntries* named = class_names ? class_names->find(entry->cls) : nullptr;
+    if (!named) VNK_CONSISTENCY_FAILURE();
+    for (VNKPendingClass* e = named->first; e; e = e->next_of_name) {
+        if (!e->made) make_one(e);
+        if (e == entry) return;
+    }
+}
+
+// The entries of NAME made before SERIAL (all of them by default).
+static void make_pending_named(ZSString* name, uint32_t serial = UINT32_MAX) {
+    if (!vnk_pending_class_count) return;
+    NameEntries* named = class_names ? class_names->find(name) : nullptr;
+    for (VNKPendingClass* e = named ? named->first : nullptr; e && e->first_serial < serial;
+         e = e->next_of_name)
+        if (!e->made) make_one(e);
+}
+
+void VNKUnit::makePendingClasses() {
+    if (!pending_) return;
+    for (VNKPendingClass& e : pending_->entries)
+        if (!e.made) vnk_make_pending_class(&e);
+}
+
+void vnk_make_pending_classes() {
+    if (!vnk_pending_class_count) return;
+    ZSDictionary* all = vnk_units();
+    unsigned bucket = 0;
+    int depth = 0;
+    while (ZSObject* unit = all->_valueAtIndex(bucket, depth))
+        static_cast<VNKUnit*>(unit)->makePendingClasses();
+}
+
+// Files and classes go into their dictionaries in the order of their serials
+// when made at once: the same insertions in that order give the same chains.
+static void reinsert_in_serial_order(ZSDictionary* d) {
+    std::vector<std::pair<ZSObject*, ZSObject*>> entries;
+    unsigned bucket = 0;
+    int depth = 0;
+    while (ZSDictionaryEntry* e = d->_elementAtIndex(bucket, depth))
+        entries.emplace_back(e->key, e->value);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.second->_zsobject_serial < b.second->_zsobject_serial;
+    });
+    zs_table_free(d->buckets, d->nbucket);
+    d->buckets = nullptr;
+    d->nbucket = 0;
+    d->nobject = 0;
+    for (auto& [key, value] : entries)
+        d->setObject(value, key);
+}
+
+void VNKUnit::restoreOrder() {
+    makePendingClasses();
+    if (!unordered_) return;
+    unordered_ = false;
+    reinsert_in_serial_order(files_);
+    reinsert_in_serial_order(instances_);
+}
+
+bool VNKUnit::deferClassEntry(ZSString* cls, ZSString* file) {
+    if (!vnk_state_class || !vnk_any_instance) return false;
+    VNKPendingClasses* pending = pendingClasses();
+    uint32_t keyLength, strings;
+    const char* key = file_key(file, &keyLength, &strings);
+    // Each name hashed once for the three tables.
+    const char* name = cls->cString();
+    uint32_t nameLength = uint32_t(cls->length());
+    uint32_t nameHash = hash_of(name, nameLength);
+    uint32_t keyHash = hash_of(key, keyLength);
+    if (pending->classes.find(name, nameLength, nameHash) ||
+        pending->files.find(key, keyLength, keyHash))
+        return false;
+    NameEntries* named = names_table()->find(name, nameLength, nameHash);
+    // A new name makes its vector in instances_by_name.
+    uint32_t extra = strings + (named ? 0 : 1);
+    if (!vnk_class_entry_serials) {
+        // The first such entry is made at once, and tells how many serials
+        // the others keep.
+        uint32_t before = zs_reserve_serials(0);
+        makeClassEntry(cls, file);
+        vnk_class_entry_serials = zs_reserve_serials(0) - before - extra;
+        return true;
+    }
+    VNKPendingClass& e = pending->entries.emplace_back();
+    uint32_t count = vnk_class_entry_serials + extra;
+    e = {this,  cls,          file, current_file_name, nullptr, zs_reserve_serials(count),
+         count, current_line, false};
+    zs_barrier(this, cls);
+    zs_barrier(this, file);
+    zs_barrier(this, current_file_name);
+    pending->classes.add(name, nameLength, nameHash) = &e;
+    pending->files.add(key, keyLength, keyHash) = &e;
+    if (!named) {
+        named = &class_names->add(name, nameLength, nameHash);
+        *named = {&e, &e};
+    } else if (named->last) {
+        named->last->next_of_name = &e;
+        named->last = &e;
+    } else {
+        *named = {&e, &e};
+    }
+    ++vnk_pending_class_count;
+    return true;
+}
+
+void VNKUnit::makeClassEntry(ZSString* cls, ZSString* file) {
+    ZSString* key = vnk_strip_extension(file->basename());
+    VNKFile* f =
+        VNKFile::fileWithName(VNKName::pendingName(file, VNKName::interface_form, this, key), this);
+    addFile(f, key);
+    VNKInstance* meta = VNKMeta::instanceAndClassWithName(cls, this);
+    addInstance(meta);
+    VNKExtension::extensionWithName(nullptr, f, meta);
+    VNKExtension::extensionWithName(nullptr, f, meta->itsClass());
+}
+
+void VNKUnit::dealloc() {
+    delete pending_;
+    pending_ = nullptr;
+    Super::dealloc();
+}
+
 // --- Registry -----------------------------------------------------------------
 
 VNKUnit* VNKUnit::unitNamed(ZSString* name) {
@@ -242,6 +547,7 @@ VNKUnit* VNKUnit::unitWithName(ZSString* name, ZSString* directory) {
 }
 
 ZSVector* VNKUnit::instancesNamed(ZSString* name) {
+    make_pending_named(name);
     return static_cast<ZSVector*>(vnk_instances_by_name()->objectForKey(name));
 }
 
@@ -255,21 +561,41 @@ VNKUnit* VNKUnit::initWithName(ZSString* name, ZSString* directory) {
     return this;
 }
 
-ZSEnumerator* VNKUnit::files() const { return files_->valueEnumerator(); }
-ZSEnumerator* VNKUnit::extensions() const { return extensions_->enumerator(); }
-ZSEnumerator* VNKUnit::instances() const { return instances_->valueEnumerator(); }
+ZSEnumerator* VNKUnit::files() {
+    restoreOrder();
+    return files_->valueEnumerator();
+}
+ZSEnumerator* VNKUnit::extensions() {
+    restoreOrder();
+    return extensions_->enumerator();
+}
+ZSEnumerator* VNKUnit::instances() {
+    restoreOrder();
+    return instances_->valueEnumerator();
+}
 
 VNKFile* VNKUnit::fileNamed(ZSString* name) {
     return fileWithKey(vnk_strip_extension(name->basename()));
 }
 
 VNKFile* VNKUnit::fileWithKey(ZSString* key) {
+    if (pending_)
+        if (VNKPendingClass** e = pending_->files.find(key); e && *e) vnk_make_pending_class(*e);
     return static_cast<VNKFile*>(files_->objectForKey(key));
 }
 
-void VNKUnit::addExtension(VNKExtension* extension) { extensions_->addElement(extension); }
+void VNKUnit::addExtension(VNKExtension* extension) {
+    vnk_add_in_serial_order(extensions_, extension);
+}
+
+void VNKUnit::addFile(VNKFile* file, ZSString* key) {
+    files_->setObject(file, key);
+    if (pending_) pending_->files.addIfAbsent(key);
+}
 
 VNKInstance* VNKUnit::instanceNamed(ZSString* name) {
+    if (pending_)
+        if (VNKPendingClass** e = pending_->classes.find(name); e && *e) vnk_make_pending_class(*e);
     return static_cast<VNKInstance*>(instances_->objectForKey(name));
 }
 
@@ -298,12 +624,17 @@ VNKInstance* VNKUnit::findInstanceNamed(ZSString* name, int generation) {
 void VNKUnit::addInstance(VNKInstance* instance) {
     ZSString* name = instance->vnkName()->internal();
     instances_->setObject(instance, name);
-    ZSVector* same = instancesNamed(name);
+    if (pending_) pending_->classes.addIfAbsent(name);
+    // The earlier entries of the name come first, as when made at once.
+    make_pending_named(name, instance->_zsobject_serial);
+    ZSDictionary* named = vnk_instances_by_name();
+    ZSVector* same = static_cast<ZSVector*>(named->objectForKey(name));
     if (!same) {
         same = ZSVector::vector();
-        vnk_instances_by_name()->setObject(same, name);
+        named->setObject(same, name);
+        if (class_names) class_names->addIfAbsent(name);
     }
-    same->addElement(instance);
+    vnk_add_in_serial_order(same, instance);
 }
 
 VNKInstance* VNKUnit::metaWithName(ZSString* name) {
@@ -436,6 +767,9 @@ VNKUnitAcceptor* VNKUnit::classInFilePosing(ZSString* cls, ZSString* file, ZSCon
 
 VNKUnitAcceptor* VNKUnit::extension(ZSString* extension, ZSString* file, ZSString* cls,
                                     ZSString* unit, ZSCons* posing) {
+    if (vnk_lazy_classes && !extension && !posing && file && unit == vnkName()->internal() &&
+        deferClassEntry(cls, file))
+        return this;
     if (unit && !unitNamed(unit)) {
         ::error("unknown unit `%@'", unit);
         return this;
@@ -454,7 +788,7 @@ VNKUnitAcceptor* VNKUnit::extension(ZSString* extension, ZSString* file, ZSStrin
     if (!f) {
         f = VNKFile::fileWithName(
             VNKName::pendingName(implementation, VNKName::interface_form, this, key), this);
-        files_->setObject(f, key);
+        addFile(f, key);
     }
     VNKMeta* meta = vnk_resolve_meta_reference(unit, this, instancesNamed(cls));
     if (!extension && meta && meta->mainExtension() && meta->unit() == this) {
@@ -489,6 +823,12 @@ void VNKUnit::gcReference() {
     posing_.mark();
     posers_.mark();
     super_refs_.mark();
+    if (pending_)
+        for (VNKPendingClass& e : pending_->entries) {
+            e.cls->gcMark();
+            e.file->gcMark();
+            if (e.source) e.source->gcMark();
+        }
     Super::gcReference();
 }
 

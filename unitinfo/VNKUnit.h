@@ -3,6 +3,7 @@
 // the unit-level queries.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "unitinfo/VNKEntity.h"
@@ -12,6 +13,8 @@ class ZSDictionary;
 class ZSEnumerator;
 class ZSSet;
 class VNKInstance;
+struct VNKPendingClass;
+struct VNKPendingClasses;
 
 // What the unit-file parser hands each declaration to. Each operation answers
 // the acceptor for what follows in the file.
@@ -41,6 +44,16 @@ extern int vnk_unit_mark;
 // With -1: the unit whose name goes into selector, argument-type and super
 // reference names.
 extern VNKUnit* single_unit;
+// Whether a plain class entry of a unit file (no extension, no posing) makes
+// its file, metas and extensions only when first asked for (the compiler
+// sets it: one compilation uses few of its unit's classes). Each such entry
+// keeps the serials its objects would have had, and every registry keeps
+// the order it would have had; enumerating a unit's classes, files or
+// extensions, or all metas, makes them all first.
+extern bool vnk_lazy_classes;
+// The entries waiting, and the serials each takes (learnt from the first).
+extern int vnk_pending_class_count;
+extern uint32_t vnk_class_entry_serials;
 
 class VNKUnit : public VNKEntity, public VNKUnitAcceptor {
     ZS_CLASS(VNKUnit, VNKEntity)
@@ -53,7 +66,13 @@ public:
     ZSRef<ZSCons> posing_;
     ZSRef<ZSCons> posers_;
     ZSRef<ZSDictionary> super_refs_;
+    // The class entries not made yet, with the names of every class and
+    // file of the unit (plain memory; null until the first such entry).
+    VNKPendingClasses* pending_ = nullptr;
     int mark = 0;
+    // A class made late went into files_ and instances_ after classes that
+    // come later in the unit file: enumerating them first restores the order.
+    bool unordered_ = false;
 
     // The registered unit, else the unit read from its file along the load
     // path (as far as it was read), else null.
@@ -69,14 +88,16 @@ public:
     ZSVector* unitsUsed() const { return units_used_; }
     ZSCons* posers() const { return posers_; }
     ZSDictionary* superReferences() const { return super_refs_; }
-    ZSEnumerator* files() const;
-    ZSEnumerator* extensions() const;
-    ZSEnumerator* instances() const;
+    ZSEnumerator* files();
+    ZSEnumerator* extensions();
+    ZSEnumerator* instances();
 
     // The file whose key is the name's base name without its extension.
     VNKFile* fileNamed(ZSString* name);
     VNKFile* fileWithKey(ZSString* key);
+    // Enters an extension, a file or a class made in the unit.
     void addExtension(VNKExtension* extension);
+    void addFile(VNKFile* file, ZSString* key);
     VNKInstance* instanceNamed(ZSString* name);
     VNKInstance* findInstanceNamed(ZSString* name);
     VNKInstance* findInstanceNamed(ZSString* name, int generation);
@@ -99,9 +120,19 @@ public:
                                ZSCons* posing) override;
     VNKUnitAcceptor* endUnit() override;
 
+    // Makes the class entries of the unit not made yet.
+    void makePendingClasses();
+    // The objects of the class entry CLS in FILE, made at once or later.
+    void makeClassEntry(ZSString* cls, ZSString* file);
+
     void gcReference() override;
+    void dealloc() override;
 
 private:
+    // Whether the entry can wait, and then keeps it.
+    bool deferClassEntry(ZSString* cls, ZSString* file);
+    VNKPendingClasses* pendingClasses();
+    void restoreOrder();
     // Sets the poser of the posed meta and records the pair in posers.
     void append_poser(VNKMeta* poser, VNKMeta* posed);
 };
@@ -109,6 +140,8 @@ private:
 // Forgets every unit, the instance metas by name and the unit files read
 // (vnk_reset_model).
 void vnk_forget_units();
+// Makes every class entry not made yet, of all units.
+void vnk_make_pending_classes();
 // Loads a unit and what it uses, then resolves the posing requests of every
 // unit file read meanwhile. Answers the unit or null.
 VNKUnit* vnk_load_unit(ZSString* name);

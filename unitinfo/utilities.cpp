@@ -96,6 +96,16 @@ ZSString* vnk_strip_extension(ZSString* name) {
     return name;
 }
 
+void vnk_add_in_serial_order(ZSVector* v, ZSObject* obj) {
+    int i = v->length();
+    while (i > 0 && v->_elementAtIndex(i - 1)->_zsobject_serial > obj->_zsobject_serial)
+        --i;
+    if (i == v->length())
+        v->addElement(obj);
+    else
+        v->_insertElement(obj, i);
+}
+
 ZSString* vnk_c_identifier(ZSString* name) {
     int n = name->length();
     char* bytes = static_cast<char*>(xmalloc(size_t(n) + 1));

@@ -39,6 +39,9 @@ const char* vnk_option_argument(int* index, int offset, char** argv, int argc);
 
 // The string up to its last ".", or the string itself when it has none.
 ZSString* vnk_strip_extension(ZSString* name);
+// Adds OBJ after the last element with a smaller serial: a registry kept in
+// order of creation stays so for an object made later with an earlier serial.
+void vnk_add_in_serial_order(ZSVector* v, ZSObject* obj);
 // A copy with each of ( ) - . / : replaced by "_".
 ZSString* vnk_c_identifier(ZSString* name);
 // The bytes between the first and the last of text, unescaped; *newlines

@@ -323,6 +323,8 @@ int run(int argc, char** argv) {
         vnk_extend_load_path(kal.get());
     }
     klc_init_builtins();
+    // One compilation uses few of its unit's classes: the others wait.
+    vnk_lazy_classes = true;
     VNKUnit* unit = vnk_load_unit(unit_name_option);
     if (!unit) return 1;
     if (single_unit_option) single_unit = unit;

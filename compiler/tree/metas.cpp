@@ -1,5 +1,7 @@
 #include "compiler/tree/metas.h"
 
+#include <vector>
+
 #include "compiler/tree/extensions.h"
 #include "compiler/tree/helpers.h"
 #include "compiler/tree/signatures.h"
@@ -34,10 +36,16 @@ void KLCMeta::startUp() {
     if (KLCMeta* top = klc_meta(vnk_top_instance)) top->setDefined(true);
 }
 
+// Only metas made so far: a class entry not made yet has no methods. A class
+// made meanwhile has none either, and could shift those left to visit.
 void KLCMeta::resolveIdentifiers() {
-    ZSVector* all = vnk_all_metas();
+    ZSVector* all = vnk_metas_made();
+    std::vector<VNKMeta*> metas;
+    metas.reserve(size_t(all->length()));
     for (int i = 0; i < all->length(); ++i)
-        if (KLCMeta* meta = klc_meta(vnk_at(all, i))) meta->resolveMetaIdentifiers();
+        metas.push_back(vnk_at(all, i));
+    for (VNKMeta* m : metas)
+        if (KLCMeta* meta = klc_meta(m)) meta->resolveMetaIdentifiers();
 }
 
 // --- Identity and type answers -------------------------------------------------

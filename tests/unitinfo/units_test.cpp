@@ -1,6 +1,7 @@
 // Units: the search along the load path, recursive loading through `uses',
 // ordering, posing resolution, the acceptor's checks, and the mended faults.
 #include "foundation/ZSCons.h"
+#include "foundation/ZSEnumerator.h"
 #include "unit_support.h"
 
 using namespace unit_test;
@@ -359,6 +360,78 @@ TEST_F(Units, ResolveMetaReference) {
                           "unitinfo_tests: no class `r1.Own'\n");
 }
 
+// Class entries made when first asked for take the serials they would have
+// had at once, and every registry keeps its order: a unit whose classes are
+// asked for out of order (one through its file, one through a shared file,
+// one through an extension entry, one by a name two units have) dumps the
+// same as one made at once, collections in between.
+std::string lazy_dump(bool lazy) {
+    vnk_reset_model();
+    vnk_init_base_unit();
+    vnk_lazy_classes = lazy;
+    uint32_t base = zs_reserve_serials(0);
+    VNKUnit* v = vnk_load_unit(S("lv"));
+    CHECK(v != nullptr);
+    VNKUnit* u = VNKUnit::unitNamed(S("lu"));
+    CHECK(lazy == (vnk_pending_class_count > 0));
+    ZSObject::gc();
+    auto rel = [base](ZSObject* o) { return std::to_string(int64_t(o->_zsobject_serial) - base); };
+    std::string out;
+    out += str(u->fileNamed(S("f.t"))->interfaceFilename()) + " ";
+    ZSObject::gc();
+    out += rel(u->instanceNamed(S("E"))) + " ";
+    out += std::to_string(VNKUnit::instancesNamed(S("Twice"))->length()) + " ";
+    out += rel(v->fileNamed(S("vd.t"))) + "\n";
+    ZSObject::gc();
+    auto metas = [&](ZSVector* list) {
+        for (int i = 0; i < list->length(); ++i) {
+            VNKMeta* m = static_cast<VNKMeta*>(list->_elementAtIndex(i));
+            out += " " + str(m->unit()->vnkName()->internal()) + "." +
+                   str(m->vnkName()->internal()) + (m->classp() ? "c" : "i") + rel(m);
+        }
+        out += "\n";
+    };
+    metas(vnk_all_metas());
+    metas(vnk_any_instance->behaviourSupers());
+    metas(VNKUnit::instancesNamed(S("Twice")));
+    for (VNKUnit* unit : {u, v}) {
+        for (ZSEnumerator* e = unit->files(); ZSObject* f = e->nextObject();)
+            out += " " + str(static_cast<VNKFile*>(f)->interfaceFilename()) + rel(f);
+        for (ZSEnumerator* e = unit->instances(); ZSObject* m = e->nextObject();)
+            out += " " + str(static_cast<VNKMeta*>(m)->outputName()) + rel(m);
+        for (ZSEnumerator* e = unit->extensions(); ZSObject* x = e->nextObject();)
+            out += " " + str(static_cast<VNKExtension*>(x)->outputName()) + rel(x);
+        out += "\n";
+    }
+    out += std::to_string(zs_reserve_serials(0) - base) + "\n";
+    vnk_lazy_classes = false;
+    return out;
+}
+
+void LazyClassesChild() {
+    start_library();
+    TempDir dir;
+    dir.write("kal.u", "unit kal class State file \"State.t\"; end;");
+    std::string classes;
+    for (const char* c : {"A", "B", "C", "D", "E", "F", "G", "H", "Twice"})
+        classes += std::string("  class ") + c + " file \"" + c + ".t\";\n";
+    dir.write("lu.u", "unit lu\n  uses kal;\n" + classes +
+                          "  class Shared file \"f.t\";\n  class Also file \"f.t\";\n"
+                          "  extension C(X) file \"cx.t\";\n  class K file \"sub/k.t\";\nend;\n");
+    dir.write("lv.u", "unit lv uses lu; class Twice file \"vt.t\"; class D file \"vd.t\"; end;");
+    ErrCapture err;
+    std::string eager = lazy_dump(false);
+    std::string lazy = lazy_dump(true);
+    if (eager != lazy) fprintf(stderr, "at once:\n%s\nlater:\n%s", eager.c_str(), lazy.c_str());
+    CHECK(eager == lazy);
+    CHECK(err.text() == "");
+    _exit(0);
+}
+
+TEST_F(Units, LazyClassesKeepSerialsAndOrders) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LazyClassesChild(), ::testing::ExitedWithCode(0), "");
+}
 } // namespace
 
 namespace {
