@@ -34,6 +34,9 @@ ZSString* arguments_description(ZSVector* parts, ZSVector* arguments);
 
 // Appends the node to the current block (which precompiles it).
 void add_statement(KLCTop* node);
+// Appends a lowered expression to the current block; answers what reads its
+// value afterwards, without writing the expression's C again.
+KLCTop* append_lowered(KLCTop* lowered);
 // Resolves the expression in void context, lowers it into the current block
 // and answers its value.
 KLCTop* elaborate_statement(KLCTop* expr);

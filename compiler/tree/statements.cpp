@@ -489,10 +489,9 @@ KLCTop* KLCCondExpr::elaborate() {
         KLCCompound* block = KLCCompound::compoundWithContainer(entry);
         ite->setThen(block);
         KLCSaved<KLCTop*> current(current_compound, block);
-        KLCTop* v = tp_->elaborate();
-        add_statement(v);
+        KLCTop* v = append_lowered(tp_->elaborate());
         if (temporary) {
-            add_typed_assignment(temporary, v->value());
+            add_typed_assignment(temporary, v);
             block->setValue(temporary);
         }
     }
@@ -503,10 +502,9 @@ KLCTop* KLCCondExpr::elaborate() {
         KLCSaved<KLCTop*> current(current_compound, block);
         if (ep_) {
             block->getLocationFrom(ep_);
-            KLCTop* v = ep_->elaborate();
-            add_statement(v);
+            KLCTop* v = append_lowered(ep_->elaborate());
             if (temporary) {
-                add_typed_assignment(temporary, v->value());
+                add_typed_assignment(temporary, v);
                 block->setValue(temporary);
             }
         } else {
