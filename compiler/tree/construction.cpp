@@ -113,16 +113,24 @@ void add_statement(KLCTop* node) {
     if (node && block) block->addStatement(node);
 }
 
+KLCCompound* block_written_by(KLCTop* lowered) {
+    KLCTop* inner = lowered;
+    while (KLCCast* cast = zs_cast<KLCCast>(inner))
+        inner = cast->expr_;
+    KLCCompound* block = zs_cast<KLCCompound>(inner);
+    return block && block->resultVariable() ? block : nullptr;
+}
+
 KLCTop* append_lowered(KLCTop* lowered) {
     // A cast writes its operand's C wherever it is compiled: a cast of a
     // block whose value is read again (stored into a branch's temporary or a
     // block's result) would run the block a second time. The block stands
     // here instead and the cast reads its result.
-    KLCCast* cast = zs_cast<KLCCast>(lowered);
-    while (cast && zs_cast<KLCCast>(cast->expr_.get()))
-        cast = static_cast<KLCCast*>(cast->expr_.get());
-    KLCCompound* block = cast ? zs_cast<KLCCompound>(cast->expr_.get()) : nullptr;
-    if (block && block->resultVariable()) {
+    KLCCompound* block = zs_cast<KLCCast>(lowered) ? block_written_by(lowered) : nullptr;
+    if (block) {
+        KLCCast* cast = static_cast<KLCCast*>(lowered);
+        while (cast->expr_.get() != block)
+            cast = static_cast<KLCCast*>(cast->expr_.get());
         add_statement(block);
         cast->expr_.set(cast, block->value());
         // The cast's types are declared where the whole cast would have

@@ -569,7 +569,12 @@ ZSCons* KLCBreak::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCMeta* 
 }
 
 KLCTop* KLCBreak::elaborate() {
-    value_.set(this, value_->elaborate());
+    KLCTop* lowered = value_->elaborate();
+    // A block carried by the break stands ahead of it: the break stores its
+    // value before it jumps, and written by the break the block would run
+    // after that store (or, under a cast, once more).
+    if (block_written_by(lowered)) lowered = append_lowered(lowered);
+    value_.set(this, lowered);
     KLCCompound* block = klc_current_block();
     from_.set(this, block);
     if (block) block->setBreakValue(value_->value());
