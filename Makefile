@@ -63,7 +63,7 @@ fuzz: setup
 # tests/e2e/pending/gSEED (with its seed and options in its README).
 # STRESS_OPTS keeps out the combinations already waiting there.
 SEEDS ?= 20
-STRESS_OPTS ?= --loops-in-conditions --without castbranch
+STRESS_OPTS ?= --loops-in-conditions
 stress: build
 	python3 tools/kalgen/kalgen.py stress $(SEEDS) $(STRESS_OPTS) --jobs $(JOBS) --build $(BUILD) \
 	  --src . --work $(BUILD)/kalgen-stress --pending tests/e2e/pending

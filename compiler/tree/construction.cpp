@@ -113,14 +113,42 @@ void add_statement(KLCTop* node) {
     if (node && block) block->addStatement(node);
 }
 
+KLCCompound* block_written_by(KLCTop* lowered) {
+    KLCTop* inner = lowered;
+    while (KLCCast* cast = zs_cast<KLCCast>(inner))
+        inner = cast->expr_;
+    KLCCompound* block = zs_cast<KLCCompound>(inner);
+    return block && block->resultVariable() ? block : nullptr;
+}
+
+KLCTop* append_lowered(KLCTop* lowered) {
+    // A cast writes its operand's C wherever it is compiled: a cast of a
+    // block whose value is read again (stored into a branch's temporary or a
+    // block's result) would run the block a second time. The block stands
+    // here instead and the cast reads its result.
+    KLCCompound* block = zs_cast<KLCCast>(lowered) ? block_written_by(lowered) : nullptr;
+    if (block) {
+        KLCCast* cast = static_cast<KLCCast*>(lowered);
+        while (cast->expr_.get() != block)
+            cast = static_cast<KLCCast*>(cast->expr_.get());
+        add_statement(block);
+        cast->expr_.set(cast, block->value());
+        // The cast's types are declared where the whole cast would have
+        // been.
+        lowered->precompile();
+        return lowered;
+    }
+    add_statement(lowered);
+    return lowered ? lowered->value() : nullptr;
+}
+
 KLCTop* elaborate_statement(KLCTop* expr) {
     // Nothing to elaborate: a skipped body or a reported parse error left no
     // expression.
     if (!expr) return nullptr;
     resolve_expression_type(expr, nullptr, nullptr, klc_meta(current_meta));
     ZSLocal<KLCTop> lowered(expr->elaborate());
-    add_statement(lowered);
-    return lowered ? lowered->value() : nullptr;
+    return append_lowered(lowered);
 }
 
 KLCTop* add_variable_to_compound(KLCTop* variable) {

@@ -13,6 +13,7 @@ class ZSString;
 class ZSVector;
 class KLCTop;
 class KLCType;
+class KLCCompound;
 class KLCMeta;
 
 // The interned variable name (a getter's name) and "set_NAME".
@@ -34,6 +35,13 @@ ZSString* arguments_description(ZSVector* parts, ZSVector* arguments);
 
 // Appends the node to the current block (which precompiles it).
 void add_statement(KLCTop* node);
+// The block whose statements a lowered expression writes where it is
+// compiled: the expression itself or the operand of the casts around it;
+// null for any other expression.
+KLCCompound* block_written_by(KLCTop* lowered);
+// Appends a lowered expression to the current block; answers what reads its
+// value afterwards, without writing the expression's C again.
+KLCTop* append_lowered(KLCTop* lowered);
 // Resolves the expression in void context, lowers it into the current block
 // and answers its value.
 KLCTop* elaborate_statement(KLCTop* expr);

@@ -489,10 +489,9 @@ KLCTop* KLCCondExpr::elaborate() {
         KLCCompound* block = KLCCompound::compoundWithContainer(entry);
         ite->setThen(block);
         KLCSaved<KLCTop*> current(current_compound, block);
-        KLCTop* v = tp_->elaborate();
-        add_statement(v);
+        KLCTop* v = append_lowered(tp_->elaborate());
         if (temporary) {
-            add_typed_assignment(temporary, v->value());
+            add_typed_assignment(temporary, v);
             block->setValue(temporary);
         }
     }
@@ -503,10 +502,9 @@ KLCTop* KLCCondExpr::elaborate() {
         KLCSaved<KLCTop*> current(current_compound, block);
         if (ep_) {
             block->getLocationFrom(ep_);
-            KLCTop* v = ep_->elaborate();
-            add_statement(v);
+            KLCTop* v = append_lowered(ep_->elaborate());
             if (temporary) {
-                add_typed_assignment(temporary, v->value());
+                add_typed_assignment(temporary, v);
                 block->setValue(temporary);
             }
         } else {
@@ -571,7 +569,12 @@ ZSCons* KLCBreak::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCMeta* 
 }
 
 KLCTop* KLCBreak::elaborate() {
-    value_.set(this, value_->elaborate());
+    KLCTop* lowered = value_->elaborate();
+    // A block carried by the break stands ahead of it: the break stores its
+    // value before it jumps, and written by the break the block would run
+    // after that store (or, under a cast, once more).
+    if (block_written_by(lowered)) lowered = append_lowered(lowered);
+    value_.set(this, lowered);
     KLCCompound* block = klc_current_block();
     from_.set(this, block);
     if (block) block->setBreakValue(value_->value());

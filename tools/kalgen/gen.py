@@ -32,7 +32,6 @@ class Options:
         self.no_blockexpr = False
         self.no_tagargs = False
         # Combinations the tool chain gets wrong, rewritten away (avoid.py).
-        self.no_castbranch = False
 
 
 class Program:

@@ -95,6 +95,8 @@ implementation class Main
 
   int main State arguments
   {
+    [K0 m14 1.5d p15 2.5d];
+    [Main done];
   }
 
 end;
