@@ -69,7 +69,8 @@ KLCTop* KLCInvocation::elaborateShortCircuit(int op) {
 
 KLCTop* KLCInvocation::elaborate() {
     KLCSaved<int> line(current_line, line_number);
-    if (KLCBuiltinMethod* builtin = zs_cast<KLCBuiltinMethod>(method_.get())) {
+    KLCBuiltinMethod* builtin = zs_cast<KLCBuiltinMethod>(method_.get());
+    if (builtin) {
         int op = builtin->operatorIndex();
         if (op == KLC_OP_LAND || op == KLC_OP_LOR || op == KLC_OP_IMPLIES)
             return elaborateShortCircuit(op);
@@ -80,6 +81,12 @@ KLCTop* KLCInvocation::elaborate() {
         zs_barrier(arguments_, a);
         arguments_->_replaceElementAtIndex(i, a);
     }
+    // !, == and != have methods for void operands, which resolution may
+    // choose (a conditional whose branches share no type is void), but an
+    // operator's C text needs its operands' values and void has none.
+    if (builtin && builtin->argumentAt(0)->type() == basic_types[KLC_VOID])
+        error_at(this, "void value used as operand of `%s'",
+                 klc_operator_text(builtin->operatorIndex()));
     if (method_->dynamicTyped()) KLCDynamicType::addInvocation(this, method_->selector());
     if (!type_ || type_ == basic_types[KLC_VOID]) return this;
     ZSLocal<KLCTop> temporary(temporary_for_type(type_, true));

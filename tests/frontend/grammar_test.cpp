@@ -348,6 +348,56 @@ TEST(Grammar, MethodBodies) {
           {"-Wno-empty"});
 }
 
+// A conditional whose branches have no common type is void, and so is a
+// void method's value: !, == and != have methods for void, but no C value
+// to take. The branches of an operand share a type only when both answer
+// it: an invocation answers its own type, int, where a variable of type
+// int also answers long.
+TEST(Grammar, VoidOperands) {
+    const char* interface = "interface class X : State end;\ninterface instance X\n"
+                            "  int pick double a;\n  void nothing;\n  void f int i;\nend;\n";
+    auto body = [&](const char* name, const char* statement, const char* diagnostics) {
+        static std::string implementation;
+        implementation = std::string("implementation class X end;\nimplementation instance X\n"
+                                     "  int pick double a\n  {\n    return 1;\n  }\n"
+                                     "  void nothing\n  {\n  }\n  void f int i\n  {\n    ") +
+                         statement + "\n  }\nend;\n";
+        check({name, interface, implementation.c_str(), diagnostics});
+    };
+    const std::string at = "DIR/x.t: in main extension of instance u.X:\nDIR/x.t:12: ";
+    struct Row {
+        const char* name;
+        const char* statement;
+        std::string diagnostics;
+    };
+    const Row rows[] = {
+        {"void literals compared", "boolean b = void == void;",
+         at + "void value used as operand of `=='\n"},
+        {"void method values compared", "boolean b = [self nothing] != [self nothing];",
+         at + "void value used as operand of `!='\n"},
+        {"negated void", "boolean b = !void;", at + "void value used as operand of `!'\n"},
+        {"void loop test", "while ([self nothing]) i++;",
+         at + "void value used as operand of `!'\n"},
+        {"void conditionals compared",
+         "boolean b = ((i > 1) ? [self pick 100.0d] : (i | 23l)) != ((i > 1) ? 1l : (3 >> i));",
+         at + "void value used as operand of `!='\n"},
+        {"void conditional compared with a long",
+         "boolean b = ((i > 1) ? [self pick 100.0d] : 23l) != 1l;",
+         at + "unable to deduce type of expression\nDIR/x.t:12: in context of possible types: "
+              "boolean\n"},
+        {"void conditional compared with a long conditional",
+         "boolean b = ((i > 1) ? [self pick 100.0d] : 23l) != ((i > 1) ? 1l : 3l);",
+         at + "unable to deduce type of expression\nDIR/x.t:12: in context of possible types: "
+              "boolean\n"},
+        {"conditionals of long compared", "boolean b = ((i > 1) ? i : 23l) != ((i > 1) ? 1l : 3);",
+         ""},
+        {"conditional with an invocation where long is expected",
+         "long l = (i > 1) ? [self pick 100.0d] : 23l;", ""},
+    };
+    for (const Row& r : rows)
+        body(r.name, r.statement, r.diagnostics.c_str());
+}
+
 // The statements of a block are lowered as they are read, into the body of
 // the method: a block in an expression outside every body (a condition, a
 // default argument, a constant) is an error, and what it holds builds

@@ -494,6 +494,11 @@ class Invocation(Expr):
                     resolve_full(a, [ms[0].args[j]])
             fully = True
         if len(ms) == 1 and (fully or all(a.type is not None for a in args)):
+            if ms[0].op is not None and VOID in ms[0].args:
+                # !, == and != of void (a conditional whose branches share
+                # no type) resolve, but kelc refuses them when it lowers
+                # them: the C operator has no value to take.
+                raise Unresolved(self, "void value used as operand of `%s'" % ms[0].op)
             self.method = ms[0]
             self.type = ms[0].ret
             if E:
