@@ -253,23 +253,26 @@ uint32_t hash_of(const char* s, uint32_t n) {
 // Names (the bytes of live strings, not copied) to values, by open
 // addressing; nothing is ever removed but all at once.
 template <class V> class NameTable {
+    struct Slot {
+        const char* s;
+        uint32_t n;
+        uint32_t hash;
+        V value;
+    };
+
 public:
     V* find(const char* s, uint32_t n) { return find(s, n, hash_of(s, n)); }
     V* find(const char* s, uint32_t n, uint32_t h) {
         if (slots_.empty()) return nullptr;
-        for (size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-            Slot& slot = slots_[i];
-            if (!slot.s) return nullptr;
-            if (slot.hash == h && slot.n == n && memcmp(slot.s, s, n) == 0) return &slot.value;
-        }
+        Slot& slot = probe(s, n, h);
+        return slot.s ? &slot.value : nullptr;
     }
     V* find(ZSString* name) { return find(name->cString(), uint32_t(name->length())); }
     // The value of a name known to be absent.
     V& add(const char* s, uint32_t n) { return add(s, n, hash_of(s, n)); }
     V& add(const char* s, uint32_t n, uint32_t h) {
-        if (2 * (count_ + 1) > slots_.size()) grow();
-        ++count_;
-        return place(s, n, h);
+        makeRoom();
+        return addAt(probe(s, n, h), s, n, h);
     }
     V& add(ZSString* name) { return add(name->cString(), uint32_t(name->length())); }
     void addIfAbsent(ZSString* name) {
@@ -277,32 +280,46 @@ public:
     }
     void clear() {
         slots_.clear();
+        mask_ = 0;
         count_ = 0;
     }
 
+    // For a look-up followed by an add without probing twice: room for one
+    // more name (a slot probed before may move), the slot of a name (its own,
+    // or, with a null name, the free one where it goes), and the add there.
+    void makeRoom() {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+    }
+    Slot& probe(const char* s, uint32_t n, uint32_t h) {
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (!slot.s || (slot.hash == h && slot.n == n && memcmp(slot.s, s, n) == 0))
+                return slot;
+        }
+    }
+    V& addAt(Slot& slot, const char* s, uint32_t n, uint32_t h) {
+        ++count_;
+        slot = {s, n, h, V()};
+        return slot.value;
+    }
+
 private:
-    struct Slot {
-        const char* s;
-        uint32_t n;
-        uint32_t hash;
-        V value;
-    };
     std::vector<Slot> slots_;
+    size_t mask_ = 0;
     uint32_t count_ = 0;
 
-    V& place(const char* s, uint32_t n, uint32_t h) {
-        size_t i = h & (slots_.size() - 1);
-        while (slots_[i].s)
-            i = (i + 1) & (slots_.size() - 1);
-        slots_[i] = {s, n, h, V()};
-        return slots_[i].value;
-    }
     void grow() {
         std::vector<Slot> old;
         old.swap(slots_);
         slots_.assign(old.empty() ? 16 : 2 * old.size(), Slot{});
+        mask_ = slots_.size() - 1;
         for (Slot& slot : old)
-            if (slot.s) place(slot.s, slot.n, slot.hash) = slot.value;
+            if (slot.s) {
+                size_t i = slot.hash & mask_;
+                while (slots_[i].s)
+                    i = (i + 1) & mask_;
+                slots_[i] = slot;
+            }
     }
 };
 
@@ -481,10 +498,17 @@ bool VNKUnit::deferClassEntry(ZSString* cls, ZSString* file) {
     uint32_t nameLength = uint32_t(cls->length());
     uint32_t nameHash = hash_of(name, nameLength);
     uint32_t keyHash = hash_of(key, keyLength);
-    if (pending->classes.find(name, nameLength, nameHash) ||
-        pending->files.find(key, keyLength, keyHash))
-        return false;
-    NameEntries* named = names_table()->find(name, nameLength, nameHash);
+    // Each table probed once, its slot then taken if the entry waits.
+    pending->classes.makeRoom();
+    pending->files.makeRoom();
+    auto& classSlot = pending->classes.probe(name, nameLength, nameHash);
+    if (classSlot.s) return false;
+    auto& fileSlot = pending->files.probe(key, keyLength, keyHash);
+    if (fileSlot.s) return false;
+    NameTable<NameEntries>* names = names_table();
+    names->makeRoom();
+    auto& nameSlot = names->probe(name, nameLength, nameHash);
+    NameEntries* named = nameSlot.s ? &nameSlot.value : nullptr;
     // A new name makes its vector in instances_by_name.
     uint32_t extra = strings + (named ? 0 : 1);
     if (!vnk_class_entry_serials) {
@@ -502,10 +526,10 @@ bool VNKUnit::deferClassEntry(ZSString* cls, ZSString* file) {
     zs_barrier(this, cls);
     zs_barrier(this, file);
     zs_barrier(this, current_file_name);
-    pending->classes.add(name, nameLength, nameHash) = &e;
-    pending->files.add(key, keyLength, keyHash) = &e;
+    pending->classes.addAt(classSlot, name, nameLength, nameHash) = &e;
+    pending->files.addAt(fileSlot, key, keyLength, keyHash) = &e;
     if (!named) {
-        named = &class_names->add(name, nameLength, nameHash);
+        named = &names->addAt(nameSlot, name, nameLength, nameHash);
         *named = {&e, &e};
     } else if (named->last) {
         named->last->next_of_name = &e;

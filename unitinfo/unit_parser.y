@@ -18,6 +18,18 @@
 
 int vnk_unit_lex(ZSObject** lval, VNKUnitParse* ctx);
 static void vnk_unit_error(VNKUnitParse* ctx, const char* msg);
+static bool entry_token_taken(int state);
+
+// Each token is asked for with the parser's state: a plain class entry is
+// one token only where the parser shifts it at once and is not recovering
+// from an error (so the three tokens it must shift after one count as they
+// would), i.e. where the five tokens it stands for would be parsed as an
+// entry with the same actions, in the same order.
+#undef yylex
+#define yylex(lval, ctx)                                                                           \
+    ((ctx)->entry_here =                                                                           \
+         vnk_unit_entry_tokens && yyerrstatus == 0 && entry_token_taken(yystate),                  \
+     vnk_unit_lex(lval, ctx))
 
 // The parser's stack: 200 entries at first, doubling, 10000 at most.
 #define YYINITDEPTH 200
@@ -45,6 +57,8 @@ static ZSObject* reversed(ZSObject* list) {
 
 %token CLASS END EXTENSION _FILE UNIT USES POSING STRING_CST IDENTIFIER
 %token ';' '{' '}' ',' '(' ')' '.'
+/* `class NAME file "FILE";' scanned at once; never named in a message. */
+%token CLASS_ENTRY
 
 %%
 
@@ -69,6 +83,13 @@ complete_decl_list
 complete_decl_list_entry
     : decl_list_entry
         { ctx->enclosing = nullptr; }
+    | CLASS_ENTRY
+        {
+            vnk_acceptor = vnk_acceptor->classInFilePosing(as_string($1),
+                                                           as_string(ctx->entry_file), nullptr);
+            ctx->entry_file = nullptr;
+            ctx->enclosing = nullptr;
+        }
     | enclosing_file_indication '{' plain_decl_list '}'
         { ctx->enclosing = nullptr; }
     ;
@@ -195,7 +216,7 @@ static int yyreport_syntax_error(const yypcontext_t* yyctx, VNKUnitParse* ctx) {
             int begin = yyn < 0 ? -yyn : 0;
             int end = YYLAST - yyn + 1 < YYNTOKENS ? YYLAST - yyn + 1 : YYNTOKENS;
             for (int x = begin; x < end; ++x)
-                if (yycheck[x + yyn] == x && x != YYSYMBOL_YYerror)
+                if (yycheck[x + yyn] == x && x != YYSYMBOL_YYerror && x != YYSYMBOL_CLASS_ENTRY)
                     expected[count++] = x;
             if (count < 5)
                 for (int i = 0; i < count; ++i) {
@@ -210,6 +231,14 @@ static int yyreport_syntax_error(const yypcontext_t* yyctx, VNKUnitParse* ctx) {
     }
     vnk_unit_parse_error(ctx, msg.c_str());
     return 0;
+}
+
+// Whether STATE shifts CLASS_ENTRY.
+static bool entry_token_taken(int state) {
+    int yyn = yypact[state];
+    if (yypact_value_is_default(yyn)) return false;
+    yyn += YYSYMBOL_CLASS_ENTRY;
+    return 0 <= yyn && yyn <= YYLAST && yycheck[yyn] == YYSYMBOL_CLASS_ENTRY && yytable[yyn] > 0;
 }
 
 static void vnk_unit_error(VNKUnitParse* ctx, const char* msg) {

@@ -15,7 +15,20 @@ struct VNKUnitParse {
     // The text of the token scanned last (empty at the end of input).
     const char* token_text = "";
     int comment_line = 0;
+    // Set before each token: whether the parser would take a whole plain
+    // class entry as one token now (CLASS_ENTRY, the class name as its value
+    // and its file here).
+    bool entry_here = false;
+    ZSObject* entry_file = nullptr;
 };
+
+// Whether the lexer may give a plain class entry as one token (on by
+// default; the tests compare the two ways).
+extern bool vnk_unit_entry_tokens;
+// How many entries were scanned as one token so far.
+extern int vnk_unit_entry_token_count;
+// Whether the N bytes at S are a keyword of unit files.
+bool vnk_unit_keyword(const char* s, int n);
 
 // Parses one unit file from an open file, declarations going to
 // vnk_acceptor. Answers 0 on success, 1 after an unrecovered parse error, 2

@@ -129,6 +129,18 @@ ZSString* vnk_c_identifier(ZSString* name) {
 }
 
 ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, int* newlines) {
+    if (length > 2 && !memchr(text + 1, '\\', size_t(length - 2))) {
+        // No escape: the bytes as they are, in one piece.
+        if (newlines) {
+            int count = 0;
+            for (const char* p = text + 1;
+                 (p = static_cast<const char*>(memchr(p, '\n', size_t(text + length - 1 - p))));
+                 ++p)
+                ++count;
+            *newlines = count;
+        }
+        return ZSMutableString::stringWithCString(text + 1, length - 2);
+    }
     ZSMutableString* result = ZSMutableString::mutableString();
     int count = 0;
     for (int i = 1; i < length - 1; ++i) {

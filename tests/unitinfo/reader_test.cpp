@@ -1,6 +1,11 @@
 // The unit-file reader: tokens, grammar, parser messages and recovery, over
 // a table of small unit files, each with its exact diagnostics.
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/ZSCons.h"
 #include "unit_support.h"
+#include "unitinfo/unit_reader.h"
 
 using namespace unit_test;
 
@@ -145,5 +150,172 @@ TEST_F(ReaderStatistics, LineCountsAndPlurals) {
     EXPECT_EQ(total_lines, 6);
     EXPECT_EQ(total_errors, 1);
 }
+
+// --- Plain class entries scanned as one token ----------------------------------
+
+// Writes every call the parser makes with the line and the number of objects
+// made since the parse began at that point, and each string's class and bytes.
+struct RecordingAcceptor final : VNKUnitAcceptor {
+    std::string log;
+    uint32_t start = 0;
+
+    void string(ZSString* s) {
+        if (!s) {
+            log += " nil";
+            return;
+        }
+        log += zs_cast<ZSMutableString>(s) ? " m[" : " s[";
+        if (s->cString()) log.append(s->cString(), size_t(s->length()));
+        log += "]";
+    }
+    void call(const char* what) {
+        log += std::to_string(current_line) + " +" + std::to_string(zs_reserve_serials(0) - start) +
+               " " + what;
+    }
+    VNKUnitAcceptor* startUnitNamed(ZSString* name) override {
+        call("unit");
+        string(name);
+        log += "\n";
+        return this;
+    }
+    VNKUnitAcceptor* usesUnit(ZSString* name) override {
+        call("uses");
+        string(name);
+        log += "\n";
+        return this;
+    }
+    VNKUnitAcceptor* classInFilePosing(ZSString* cls, ZSString* file, ZSCons* posing) override {
+        call("class");
+        string(cls);
+        string(file);
+        for (ZSCons* c = posing; c; c = zs_cast<ZSCons>(c->cdr.get()))
+            log += " posing " + str(c->car.get());
+        log += "\n";
+        return this;
+    }
+    VNKUnitAcceptor* extension(ZSString* extension, ZSString* file, ZSString* cls, ZSString* unit,
+                               ZSCons* posing) override {
+        call("extension");
+        string(extension);
+        string(file);
+        string(cls);
+        string(unit);
+        for (ZSCons* c = posing; c; c = zs_cast<ZSCons>(c->cdr.get()))
+            log += " posing " + str(c->car.get());
+        log += "\n";
+        return this;
+    }
+    VNKUnitAcceptor* endUnit() override {
+        call("end\n");
+        return this;
+    }
+};
+
+struct Parsed {
+    std::string calls;
+    std::string diagnostics;
+    int errors;
+    int warnings;
+    int entry_tokens;
+};
+
+Parsed parse_unit_text(const std::string& text, bool entry_tokens) {
+    TempDir dir;
+    dir.write("t.u", text);
+    reset_diagnostics();
+    RecordingAcceptor acceptor;
+    ErrCapture err;
+    bool saved = vnk_unit_entry_tokens;
+    vnk_unit_entry_tokens = entry_tokens;
+    int tokens = vnk_unit_entry_token_count;
+    FILE* f = fopen("t.u", "r");
+    acceptor.start = zs_reserve_serials(0);
+    vnk_parse_unit_stream(f, S("t.u"), &acceptor);
+    fclose(f);
+    vnk_unit_entry_tokens = saved;
+    return {acceptor.log, err.text(), total_errors, total_warnings,
+            vnk_unit_entry_token_count - tokens};
+}
+
+struct EntryCase {
+    const char* name;
+    // "@" stands for a NUL byte.
+    const char* text;
+    // How many entries are taken as one token.
+    int entry_tokens;
+};
+
+const EntryCase entry_cases[] = {
+    {"plain", "unit u\n  uses kal;\n  class A file \"A.t\";\n  class B file \"b/B.t\";\nend;\n", 2},
+    {"first", "unit u class A file \"A.t\"; class B file \"\"; end;", 2},
+    {"spacing", "unit u\n\tclass\tA\f file\"A.t\" ;class  B  file  \"B.t\"  ;end;", 2},
+    {"keywords",
+     "unit u\n class end file \"x\";\n class file file \"y\";\n class posing file \"z\";\n"
+     " class B file \"B.t\";\n class C file \"C.t\";\nend;\n",
+     1},
+    {"words",
+     "unit u\n classA file \"a\";\n class B filex \"b\";\n class C file \"c\";\n"
+     " class D file \"D.t\";\nend;\n",
+     1},
+    {"escapes",
+     "unit u\n class A file \"a\\\"b.t\";\n class B file \"x\\\\y.t\";\n"
+     " class C file \"q\\q\";\n class D file \"d\\\nd\";\n class E file \"E.t\";\nend;\n",
+     1},
+    {"newlines",
+     "unit u\n class A file \"multi\nline.t\";\n class B\n file \"B.t\";\n class C file "
+     "\"C.t\"\n;\n"
+     " class D file \"D.t\";\nend;\n",
+     1},
+    {"comments",
+     "unit u\n class /* c */ A file \"A.t\";\n class A2 file /* two\nlines */ \"A2.t\";\n"
+     " /* c */ class B file \"B.t\";/**/class C file \"C.t\"; /* at the end\n",
+     2},
+    {"lists",
+     "unit u\n class D file \"D.t\" posing A;\n class A file \"A.t\", B file \"B.t\";\n"
+     " class C posing A file \"C.t\";\n class E file \"E.t\";\nend;\n",
+     1},
+    {"enclosing",
+     "unit u\n file \"g.t\" class A file \"A.t\";\n file \"h.t\" { class B file \"B.t\"; class C; "
+     "}\n"
+     " class D file \"D.t\";\nend;\n",
+     1},
+    {"recovery",
+     "unit u\n uses ;\n class A file \"A.t\";\n class B file \"B.t\";\n class ;\n"
+     " class C file \"C.t\";\n class D file \"D.t\";\n class E file \"E.t\";\n ; class F file "
+     "\"F.t\";\n"
+     "end;\n",
+     3},
+    {"stray",
+     "unit u\n class A file \"A.t\";\r\n class B file \"B.t\";\n class C file \"C.t\";\n"
+     " class D file \"a@b\";\n class a-b file \"x\";\n class c- file \"y\";\nend;\n",
+     3},
+    {"longstring",
+     "unit u\n class A file \"a\\\" ; class B file \\\"b\";\n class C file \"C.t\";\nend;\n", 1},
+    {"unended", "unit u\n class A file \"A.t\";\n class B file \"B.t\";", 2},
+    {"extension", "unit u\n extension A(E) file \"e.t\";\n class A file \"A.t\";\nend;\n", 1},
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
+class EntryTokens : public LibraryTest<::testing::TestWithParam<EntryCase>> {};
+
+// The same calls, lines, objects made and diagnostics whether or not a
+// plain class entry is scanned as one token.
+TEST_P(EntryTokens, SameAsTokenByToken) {
+    const EntryCase& c = GetParam();
+    std::string text(c.text, strlen(c.text));
+    std::replace(text.begin(), text.end(), '@', '\0');
+    Parsed fast = parse_unit_text(text, true);
+    Parsed slow = parse_unit_text(text, false);
+    EXPECT_EQ(fast.calls, slow.calls);
+    EXPECT_EQ(fast.diagnostics, slow.diagnostics);
+    EXPECT_EQ(fast.errors, slow.errors);
+    EXPECT_EQ(fast.warnings, slow.warnings);
+    EXPECT_EQ(slow.entry_tokens, 0);
+    EXPECT_EQ(fast.entry_tokens, c.entry_tokens);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnitFiles, EntryTokens, ::testing::ValuesIn(entry_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
