@@ -26,13 +26,16 @@ fuzz::StartupSymbols startup_symbols;
 
 ZSString* S(const char* s) { return ZSString::stringWithCString(s); }
 
-// The fixture units and their info files, read without a diagnostic.
+// The fixture units and their info files, read without a diagnostic. The
+// info files are read once: their data are kept for the next models.
 void make_model() {
     fuzz::reset_diagnostics();
     init_base_unit_types();
     if (!vnk_load_unit(S("prog"))) fuzz::fail("the fixture units do not load", "", "");
+    vrz_keep_info_data(true);
     for (const char* unit : {"kal", "geo", "prog"})
         load_unit_info(VNKUnit::unitNamed(S(unit)));
+    vrz_keep_info_data(false);
     if (error_count + total_errors + total_warnings > 0 || diagnostics->length() > 0)
         fuzz::fail("the fixtures' info files have diagnostics", fuzz::text_of(diagnostics), "");
 }
