@@ -23,6 +23,7 @@ namespace {
 ZSMutableString* diagnostics; // what the reporters wrote
 std::string base;             // the input's file without ".i"
 fuzz::StartupSymbols startup_symbols;
+std::string* outcome = nullptr; // where the replay wants each input's outcome
 
 ZSString* S(const char* s) { return ZSString::stringWithCString(s); }
 
@@ -41,6 +42,9 @@ void make_model() {
 }
 
 } // namespace
+
+// The replay's comparison: each input's diagnostics.
+extern "C" void fuzz_keep_outcomes(std::string* out) { outcome = out; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     resolver_start(*argc, *argv);
@@ -67,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string written = fuzz::text_of(diagnostics);
     if (written.empty() != (total_errors + total_warnings == 0))
         fuzz::fail("diagnostics written and counted disagree", written, text);
+    if (outcome) *outcome = written;
     diagnostics->removeRange(0, diagnostics->length());
     vrz_reset_model();
     startup_symbols.forgetNew();
