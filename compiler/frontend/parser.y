@@ -206,7 +206,9 @@ file_element
       semicolon
     | implementation_head
         {
-            if (c_output) klc_extension(current_extension)->startCompile();
+            // A head that named no class has no extension to compile.
+            if (c_output)
+                if (KLCExtension* ext = klc_extension(current_extension)) ext->startCompile();
             $$ = nullptr;
         }
       def_list END

@@ -332,6 +332,16 @@ TEST(Grammar, MethodBodies) {
           {"-Wno-empty"});
 }
 
+// An implementation head whose class name resolves to no class opens no
+// extension: its definitions are read outside any, and nothing is compiled.
+TEST(Grammar, ImplementationHeadNamingNoClass) {
+    check({"unit-qualified name of no unit",
+           "interface class X : State end;\ninterface instance X\n  int f int n;\nend;\n",
+           "implementation class X end;\nimplementation instance X . State\n"
+           "  int f int n { return 1; }\nend;\n",
+           "DIR/x.t:2: no known unit: `X'\nDIR/x.t:2: ambiguous reference to State\n"});
+}
+
 // An empty pair of parentheses is null: where a value is needed it is
 // missing, once, and an empty then part does nothing, as "();" alone does.
 TEST(Grammar, EmptyParenthesesWhereAValueIsNeeded) {
