@@ -12,6 +12,26 @@ static ZSObject* entry_key(ZSDictionaryEntry* e) { return e->key; }
 
 ZSDictionary* ZSDictionary::dictionary() { return gcAlloc<ZSDictionary>(); }
 
+ZSDictionary* ZSDictionary::copy() {
+    ZSDictionary* d = dictionary();
+    if (!buckets) return d;
+    d->buckets = static_cast<ZSDictionaryEntry**>(xcalloc(nbucket, sizeof(ZSDictionaryEntry*)));
+    d->nbucket = nbucket;
+    for (unsigned b = 0; b < nbucket; b++) {
+        ZSDictionaryEntry** tail = &d->buckets[b];
+        for (ZSDictionaryEntry* e = buckets[b]; e; e = e->next) {
+            auto* c = static_cast<ZSDictionaryEntry*>(xmalloc(sizeof(ZSDictionaryEntry)));
+            zs_barrier(d, e->key);
+            zs_barrier(d, e->value);
+            *c = {nullptr, e->key, e->value};
+            *tail = c;
+            tail = &c->next;
+        }
+    }
+    d->nobject = nobject;
+    return d;
+}
+
 // The link that holds the entry of a key equal to the given one (equal: is
 // sent to the given key), or null.
 ZSDictionaryEntry** ZSDictionary::find(ZSObject* key) {

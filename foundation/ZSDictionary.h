@@ -77,6 +77,9 @@ public:
     ZSDictionaryEntry** buckets = nullptr;
 
     static ZSDictionary* dictionary();
+    // A new dictionary with the same entries in the same places: it
+    // enumerates as the receiver does, and keys are not compared or hashed.
+    ZSDictionary* copy();
 
     // Stores value under key (never null); answers the previous value of an
     // equal key, which keeps its first key object, else null.

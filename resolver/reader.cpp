@@ -408,10 +408,31 @@ static void digest_top_entry(ZSObject* element, ZSString* filename) {
     }
 }
 
+static bool keeping_info_data = false;
+// Name -> (datum . line count after it).
+static ZSDictionary* kept_info_data = nullptr;
+
+void vrz_keep_info_data(bool on) { keeping_info_data = on; }
+
+static void digest_datum(ZSObject* datum, ZSString* name) {
+    for (ZSObject* e = datum; as_list(e); e = rest(e))
+        digest_top_entry(first(e), name);
+}
+
 void load_info_file(VNKFile* file) {
     if (file->loadedInfo()) return;
     file->setLoadedInfo();
     ZSString* name = vnk_format("%@.i", vnk_strip_extension(file->interfaceFilename()));
+    if (ZSCons* kept = keeping_info_data && kept_info_data
+                           ? static_cast<ZSCons*>(kept_info_data->objectForKey(name))
+                           : nullptr) {
+        VNKFileReading reading(name);
+        report_context_push(ZSString::stringWithCString("at top level"));
+        current_line = static_cast<ZSNumber*>(kept->cdr.get())->intValue();
+        digest_datum(kept->car.get(), name);
+        report_context_pop();
+        return;
+    }
     FILE* f = fopen(name->cString(), "r");
     if (!f) {
         ::error("%@: %s", name, strerror(errno));
@@ -431,9 +452,12 @@ void load_info_file(VNKFile* file) {
         ::error("bad info file (EOF)");
     else if (!as_list(datum))
         ::error("bad info file");
-    else
-        for (ZSObject* e = datum; as_list(e); e = rest(e))
-            digest_top_entry(first(e), name);
+    else {
+        if (keeping_info_data)
+            vnk_locked(kept_info_data, ZSDictionary::dictionary)
+                ->setObject(ZSCons::cons(datum, ZSNumber::numberWithInt(current_line)), name);
+        digest_datum(datum, name);
+    }
     stream->close();
     report_context_pop();
 }

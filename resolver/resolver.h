@@ -257,6 +257,11 @@ extern int thread_local_size;
 void vrz_intern_keywords();
 void load_unit_info(VNKUnit* unit);
 void load_info_file(VNKFile* file);
+// While on, every info file read whole is kept with its line count, and a
+// later read of the same name (after vrz_reset_model) takes the kept datum
+// instead of the file. For runs that read the same files for every input
+// (the fuzz target of the reader); off, nothing is kept or taken.
+void vrz_keep_info_data(bool on);
 
 // --- The run ------------------------------------------------------------------
 

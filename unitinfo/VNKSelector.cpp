@@ -1,5 +1,6 @@
 #include "unitinfo/VNKSelector.h"
 
+#include "foundation/ZSCons.h"
 #include "foundation/ZSDictionary.h"
 #include "foundation/ZSSet.h"
 #include "foundation/ZSString.h"
@@ -28,6 +29,22 @@ void vnk_forget_selectors() {
     vnk_forget(arg_types_table);
 }
 
+ZSObject* vnk_keep_selectors() {
+    return ZSCons::cons(vnk_selector_table()->copy(), vnk_arg_types_table()->copy());
+}
+
+bool vnk_enter_kept_selectors(ZSObject* kept) {
+    if (vnk_selector_table()->length() || vnk_arg_types_table()->length()) return false;
+    auto* pair = static_cast<ZSCons*>(kept);
+    vnk_forget(selector_table);
+    vnk_forget(arg_types_table);
+    selector_table = static_cast<ZSDictionary*>(pair->car.get())->copy();
+    selector_table->gcLock();
+    arg_types_table = static_cast<ZSDictionary*>(pair->cdr.get())->copy();
+    arg_types_table->gcLock();
+    return true;
+}
+
 // --- VNKSelector --------------------------------------------------------------
 
 VNKSelector* VNKSelector::searchSelectorNamed(ZSString* name) {
@@ -54,6 +71,25 @@ VNKSelector* VNKSelector::selectorWithMangledName(ZSString* name) {
 }
 
 ZSEnumerator* VNKSelector::selectors() { return vnk_used_selectors()->enumerator(); }
+
+// The registered types of the letters, else these, registered.
+static VNKSelArgTypes* enter_types(VNKSelArgTypes* types) {
+    ZSDictionary* table = vnk_arg_types_table();
+    if (auto* known = static_cast<VNKSelArgTypes*>(table->objectForKey(types->args())))
+        return known;
+    table->setObject(types, types->args());
+    return types;
+}
+
+void VNKSelector::enterAgain(VNKSelector* selector) {
+    ZSString* name = selector->vnkName()->internal();
+    if (searchSelectorNamed(name)) return;
+    if (selector->in_) {
+        selector->in_.set(selector, enter_types(selector->in_));
+        selector->out_.set(selector, enter_types(selector->out_));
+    }
+    vnk_selector_table()->setObject(selector, name);
+}
 
 // Result letters given as null with argument letters count as no result
 // letters: a null key would end the run.

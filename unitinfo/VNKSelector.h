@@ -15,6 +15,12 @@ ZSSet* vnk_used_selectors();
 ZSDictionary* vnk_arg_types_table();
 // Forgets every selector and argument-type descriptor (vnk_reset_model).
 void vnk_forget_selectors();
+// The registered selectors and argument types as they are now, and, into a
+// model that has none yet, those again at once (the registries become
+// copies of the kept ones). For runs that keep objects across models (the
+// fuzz targets).
+ZSObject* vnk_keep_selectors();
+bool vnk_enter_kept_selectors(ZSObject* kept);
 
 class VNKSelector : public VNKEntity {
     ZS_CLASS(VNKSelector, VNKEntity)
@@ -28,6 +34,11 @@ public:
     static VNKSelector* selectorWithMangledName(ZSString* name);
     // The selectors noted as used.
     static ZSEnumerator* selectors();
+    // Enters a selector of an earlier model (before vnk_reset_model) into
+    // the current one as selectorWithName would make it: its argument types
+    // are the registered ones of its letters, or are registered. For runs
+    // that keep objects across models (the fuzz targets).
+    static void enterAgain(VNKSelector* selector);
 
     VNKSelector* initWithName(ZSString* name, ZSString* in, ZSString* out);
     VNKSelector* initWithMangledName(ZSString* name);

@@ -181,7 +181,8 @@ void fe_conditional_part(KLCTop* conditional, int which, KLCTop* part) {
         c->getLocationFrom(part);
         c->setIf(part);
     } else if (which == 1) {
-        c->setThen(part);
+        // An empty then part, "if (c) ();", does nothing, as "();" alone.
+        c->setThen(part ? part : void_expression);
     } else {
         c->setElse(part);
     }
@@ -295,7 +296,11 @@ KLCTop* fe_catch_start(ZSCons* tags) {
     if (tags) {
         if (tags->cdr.get()) error("too many elements in catch tag");
         tag = static_cast<KLCTop*>(tags->car.get());
-        if (tag && !tag->isError()) {
+        if (!tag) {
+            error("missing expression");
+            tag = KLCError::sharedError();
+        }
+        if (!tag->isError()) {
             tag = resolve_expression_type(tag, klc_list(any_reference_type), nullptr, context());
             if (tag) tag = tag->elaborate();
         }

@@ -101,6 +101,15 @@ static ZSObject* end_outside_block(KLCParse* ctx) {
     --ctx->skip_body;
     return ctx->skip_body ? nullptr : KLCError::sharedError();
 }
+// An empty pair of parentheses reads as null. Where a value is needed (an
+// operand, a condition, a receiver, an argument, a catch tag) that is the
+// error "missing expression", and the shared error expression takes its
+// place; in a body skipped for its declarations nothing is said.
+static ZSObject* operand(KLCParse* ctx, ZSObject* value) {
+    if (value || ctx->skip_body) return value;
+    error("missing expression");
+    return KLCError::sharedError();
+}
 // Qualifiers, foreign text and the method made current (after the header).
 static void finish_method_header(uint32_t qualifiers, ZSObject* foreign, KLCMethod* method) {
     qualifiers = drop_inapplicable_qualifiers(qualifiers, 0x7e);
@@ -197,7 +206,9 @@ file_element
       semicolon
     | implementation_head
         {
-            if (c_output) klc_extension(current_extension)->startCompile();
+            // A head that named no class has no extension to compile.
+            if (c_output)
+                if (KLCExtension* ext = klc_extension(current_extension)) ext->startCompile();
             $$ = nullptr;
         }
       def_list END
@@ -712,7 +723,7 @@ if_stmt
     : IF
         { $$ = fe_new_conditional(); }
       tuple
-        { fe_conditional_part(node($2), 0, node($3)); $$ = nullptr; }
+        { fe_conditional_part(node($2), 0, node(operand(ctx, $3))); $$ = nullptr; }
       top_expr
         { fe_conditional_part(node($2), 1, node($5)); $$ = nullptr; }
       else_opt
@@ -939,35 +950,35 @@ simple_expr
                      : KLCError::sharedError();
         }
     | '-' expr %prec UNARY_MINUS
-        { $$ = make_unary_operator_invocation(operator_names[0], node($2)); }
+        { $$ = make_unary_operator_invocation(operator_names[0], node(operand(ctx, $2))); }
     | '~' expr
-        { $$ = make_unary_operator_invocation(operator_names[1], node($2)); }
+        { $$ = make_unary_operator_invocation(operator_names[1], node(operand(ctx, $2))); }
     | '!' expr
-        { $$ = make_unary_operator_invocation(operator_names[2], node($2)); }
+        { $$ = make_unary_operator_invocation(operator_names[2], node(operand(ctx, $2))); }
     | OLD expr
         { $$ = fe_old(node($2)); }
-    | expr '*' expr { $$ = make_binary_operator_invocation(operator_names[3], node($1), node($3)); }
-    | expr '/' expr { $$ = make_binary_operator_invocation(operator_names[4], node($1), node($3)); }
-    | expr '%' expr { $$ = make_binary_operator_invocation(operator_names[5], node($1), node($3)); }
-    | expr '+' expr { $$ = make_binary_operator_invocation(operator_names[6], node($1), node($3)); }
-    | expr '-' expr { $$ = make_binary_operator_invocation(operator_names[7], node($1), node($3)); }
-    | expr SHL expr { $$ = make_binary_operator_invocation(operator_names[8], node($1), node($3)); }
-    | expr SHR expr { $$ = make_binary_operator_invocation(operator_names[9], node($1), node($3)); }
-    | expr LSR expr { $$ = make_binary_operator_invocation(operator_names[10], node($1), node($3)); }
-    | expr '&' expr { $$ = make_binary_operator_invocation(operator_names[11], node($1), node($3)); }
-    | expr '|' expr { $$ = make_binary_operator_invocation(operator_names[12], node($1), node($3)); }
-    | expr '^' expr { $$ = make_binary_operator_invocation(operator_names[13], node($1), node($3)); }
-    | expr '<' expr { $$ = make_binary_operator_invocation(operator_names[14], node($1), node($3)); }
-    | expr LE expr { $$ = make_binary_operator_invocation(operator_names[15], node($1), node($3)); }
-    | expr NE expr { $$ = make_binary_operator_invocation(operator_names[16], node($1), node($3)); }
-    | expr EQ expr { $$ = make_binary_operator_invocation(operator_names[17], node($1), node($3)); }
-    | expr GE expr { $$ = make_binary_operator_invocation(operator_names[18], node($1), node($3)); }
-    | expr '>' expr { $$ = make_binary_operator_invocation(operator_names[19], node($1), node($3)); }
-    | expr AND expr { $$ = make_binary_operator_invocation(operator_names[20], node($1), node($3)); }
-    | expr OR expr { $$ = make_binary_operator_invocation(operator_names[21], node($1), node($3)); }
-    | expr IMPLIES expr { $$ = make_binary_operator_invocation(operator_names[22], node($1), node($3)); }
+    | expr '*' expr { $$ = make_binary_operator_invocation(operator_names[3], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr '/' expr { $$ = make_binary_operator_invocation(operator_names[4], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr '%' expr { $$ = make_binary_operator_invocation(operator_names[5], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr '+' expr { $$ = make_binary_operator_invocation(operator_names[6], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr '-' expr { $$ = make_binary_operator_invocation(operator_names[7], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr SHL expr { $$ = make_binary_operator_invocation(operator_names[8], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr SHR expr { $$ = make_binary_operator_invocation(operator_names[9], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr LSR expr { $$ = make_binary_operator_invocation(operator_names[10], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr '&' expr { $$ = make_binary_operator_invocation(operator_names[11], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr '|' expr { $$ = make_binary_operator_invocation(operator_names[12], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr '^' expr { $$ = make_binary_operator_invocation(operator_names[13], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr '<' expr { $$ = make_binary_operator_invocation(operator_names[14], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr LE expr { $$ = make_binary_operator_invocation(operator_names[15], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr NE expr { $$ = make_binary_operator_invocation(operator_names[16], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr EQ expr { $$ = make_binary_operator_invocation(operator_names[17], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr GE expr { $$ = make_binary_operator_invocation(operator_names[18], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr '>' expr { $$ = make_binary_operator_invocation(operator_names[19], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr AND expr { $$ = make_binary_operator_invocation(operator_names[20], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr OR expr { $$ = make_binary_operator_invocation(operator_names[21], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr IMPLIES expr { $$ = make_binary_operator_invocation(operator_names[22], node(operand(ctx, $1)), node(operand(ctx, $3))); }
     | expr '?' expr ':' expr
-        { $$ = fe_ite(node($1), node($3), node($5)); }
+        { $$ = fe_ite(node(operand(ctx, $1)), node(operand(ctx, $3)), node(operand(ctx, $5))); }
     | expr '?' expr error
         { error("`:' expected"); $$ = KLCError::sharedError(); }
     ;
@@ -1075,7 +1086,7 @@ selector_name_parts
 
 method_invocation
     : '[' expr_or_compound rest_of_method_invocation close_bracket
-        { $$ = make_invocation(node($2), $3, false, nullptr); }
+        { $$ = make_invocation(node(operand(ctx, $2)), $3, false, nullptr); }
     | '[' class_name rest_of_method_invocation close_bracket
         {
             KLCMeta* m = klc_meta(vmeta($2));
@@ -1109,7 +1120,7 @@ method_invocation_parts
 
 method_invocation_part
     : method_name_part expr
-        { $$ = ZSCons::cons(ZSCons::cons($1, $2), nullptr); }
+        { $$ = ZSCons::cons(ZSCons::cons($1, operand(ctx, $2)), nullptr); }
     ;
 
 %%

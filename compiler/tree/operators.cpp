@@ -3,9 +3,11 @@
 #include "compiler/tree/extensions.h"
 #include "compiler/tree/helpers.h"
 #include "compiler/tree/metas.h"
+#include "compiler/tree/signatures.h"
 #include "compiler/tree/types.h"
 #include "compiler/tree/variables.h"
 #include "foundation/ZSCons.h"
+#include "foundation/ZSDictionary.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
 #include "unitinfo/VNKMeta.h"
@@ -104,38 +106,63 @@ KLCVariable* operand(const char* name, KLCType* type) {
     return KLCVariable::variableWithName(unique_identifier(name), type);
 }
 
-// The operator methods once made, and for each its selector's name, argument
-// letters and result letters: a later start-up in the same process (a new
-// model, as the fuzz target makes for every input) moves the same methods to
-// the new Top and registers their selectors again, instead of making them
-// anew. Their operands and types are the lasting basic types.
+// The operator methods once made, and the selector of each: a later
+// start-up in the same process (a new model, as the fuzz target makes for
+// every input) moves the same methods to the new Top and enters the same
+// selectors into the new model, their declarations not yet written, instead
+// of making them anew. Their operands and types are the lasting basic types.
+// A model whose registries hold no selector yet gets all of them at once,
+// as they were after the first move, and a Top without methods its method
+// lists at once, as the first move made them.
 ZSVector* made_methods = nullptr;
 ZSVector* made_selectors = nullptr;
+ZSObject* entered_selectors = nullptr;
+ZSVector* moved_lists = nullptr;
 bool keep_made_methods = false;
 
 int move_methods(KLCExtension* top) {
     int n = made_methods->length();
+    bool all_at_once = entered_selectors && vnk_enter_kept_selectors(entered_selectors);
+    bool first = !entered_selectors && vnk_selector_table()->length() == 0 &&
+                 vnk_arg_types_table()->length() == 0;
+    bool lists_at_once = moved_lists && top->methods()->length() == 0;
+    bool first_lists = !moved_lists && top->methods()->length() == 0;
     for (int i = 0; i < n; ++i) {
         auto* m = static_cast<KLCBuiltinMethod*>(made_methods->_elementAtIndex(i));
         m->extension_.set(m, top);
         m->the_selector_.set(m, nullptr);
-        top->addMethod(m);
-        auto letters = [&](int k) {
-            return static_cast<ZSString*>(made_selectors->_elementAtIndex(3 * i + k));
-        };
-        VNKSelector::selectorWithName(letters(0), letters(1), letters(2));
+        if (!lists_at_once) top->addMethod(m);
+        auto* s = static_cast<VNKSelector*>(made_selectors->_elementAtIndex(i));
+        if (!all_at_once) VNKSelector::enterAgain(s);
+        klc_selector(s)->setDeclarationOutputP(false);
+    }
+    if (lists_at_once) {
+        for (int i = 0; i < moved_lists->length(); ++i) {
+            ZSVector* list = ZSVector::vectorWithSequence(moved_lists->_elementAtIndex(i));
+            top->methods()->setObject(
+                list, static_cast<KLCMethod*>(list->_elementAtIndex(0))->firstNamePart());
+            top->methodLists()->addElement(list);
+        }
+    }
+    if (first_lists) {
+        moved_lists = ZSVector::vector();
+        moved_lists->gcLock();
+        for (int i = 0; i < top->methodLists()->length(); ++i)
+            moved_lists->addElement(
+                ZSVector::vectorWithSequence(top->methodLists()->_elementAtIndex(i)));
+    }
+    if (first) {
+        entered_selectors = vnk_keep_selectors();
+        entered_selectors->gcLock();
     }
     return n;
 }
 
 void keep_method(KLCBuiltinMethod* m) {
     if (!keep_made_methods) return;
-    VNKSelector* s = KLCMethod::selectorForMethod(m, nullptr, false);
     vnk_locked(made_methods, ZSVector::vector)->addElement(m);
-    ZSVector* selectors = vnk_locked(made_selectors, ZSVector::vector);
-    selectors->addElement(s->vnkName()->internal());
-    selectors->addElement(s->inArgumentTypes()->args());
-    selectors->addElement(s->outArgumentTypes()->args());
+    vnk_locked(made_selectors, ZSVector::vector)
+        ->addElement(KLCMethod::selectorForMethod(m, nullptr, false));
 }
 } // namespace
 

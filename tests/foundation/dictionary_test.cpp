@@ -149,6 +149,24 @@ TEST_F(Dictionary, BucketOrderAndRehashReversal) {
     EXPECT_EQ(keyOrder(d), (std::vector<int>{3, 0, 6, 1, 2, 7}));
 }
 
+// A copy keeps each entry where it was, so it enumerates as the original,
+// and grows apart from it.
+TEST_F(Dictionary, CopyKeepsTheOrderAndGoesItsOwnWay) {
+    EXPECT_EQ(ZSDictionary::dictionary()->copy()->length(), 0);
+    ZSDictionary* d = ZSDictionary::dictionary();
+    for (int id : {0, 3, 6, 2, 1})
+        d->setObject(HashedKey::make(10 + id), HashedKey::make(id, unsigned(id)));
+    ZSDictionary* c = d->copy();
+    EXPECT_EQ(c->nbucket, d->nbucket);
+    EXPECT_EQ(keyOrder(c), (std::vector<int>{3, 0, 6, 1, 2}));
+    EXPECT_EQ(id_of(c->objectForKey(HashedKey::make(6))), 16);
+    c->setObject(nullptr, HashedKey::make(9, 9));
+    c->removeKey(HashedKey::make(3));
+    EXPECT_EQ(keyOrder(d), (std::vector<int>{3, 0, 6, 1, 2}));
+    EXPECT_EQ(c->length(), 5);
+    EXPECT_EQ(d->length(), 5);
+}
+
 // The (nextObject id, notEndP) pairs, "-" for null.
 template <class E> std::string walk(E* e, int steps) {
     std::string out;

@@ -398,6 +398,45 @@ TEST(Grammar, VoidOperands) {
         body(r.name, r.statement, r.diagnostics.c_str());
 }
 
+// An implementation head whose class name resolves to no class opens no
+// extension: its definitions are read outside any, and nothing is compiled.
+TEST(Grammar, ImplementationHeadNamingNoClass) {
+    check({"unit-qualified name of no unit",
+           "interface class X : State end;\ninterface instance X\n  int f int n;\nend;\n",
+           "implementation class X end;\nimplementation instance X . State\n"
+           "  int f int n { return 1; }\nend;\n",
+           "DIR/x.t:2: no known unit: `X'\nDIR/x.t:2: ambiguous reference to State\n"});
+}
+
+// An empty pair of parentheses is null: where a value is needed it is
+// missing, once, and an empty then part does nothing, as "();" alone does.
+TEST(Grammar, EmptyParenthesesWhereAValueIsNeeded) {
+    const char* interface = "interface class X : State end;\ninterface instance X\n"
+                            "  int f int n;\nend;\n";
+    const char* at = "DIR/x.t: in main extension of instance u.X:\nDIR/x.t:5: ";
+    struct Row {
+        const char* statements;
+        std::string diagnostics;
+    };
+    const Row rows[] = {
+        {"    if () n;", std::string(at) + "missing expression\n"},
+        {"    n = () ? 1 : 2;", std::string(at) + "missing expression\n"},
+        {"    n = n ? () : 1;", std::string(at) + "missing expression\n"},
+        {"    n = n + ();", std::string(at) + "missing expression\n"},
+        {"    n = -();", std::string(at) + "missing expression\n"},
+        {"    n = [self f ()];", std::string(at) + "missing expression\n"},
+        {"    catch (()) 1;", std::string(at) + "missing expression\n"},
+        {"    if (n) (); else n++;\n    ();", ""},
+    };
+    for (const Row& r : rows) {
+        std::string implementation =
+            std::string("implementation class X end;\nimplementation instance X\n"
+                        "  int f int n\n  {\n") +
+            r.statements + "\n    return n;\n  }\nend;\n";
+        check({r.statements, interface, implementation.c_str(), r.diagnostics.c_str()});
+    }
+}
+
 // The statements of a block are lowered as they are read, into the body of
 // the method: a block in an expression outside every body (a condition, a
 // default argument, a constant) is an error, and what it holds builds

@@ -23,21 +23,28 @@ namespace {
 ZSMutableString* diagnostics; // what the reporters wrote
 std::string base;             // the input's file without ".i"
 fuzz::StartupSymbols startup_symbols;
+std::string* outcome = nullptr; // where the replay wants each input's outcome
 
 ZSString* S(const char* s) { return ZSString::stringWithCString(s); }
 
-// The fixture units and their info files, read without a diagnostic.
+// The fixture units and their info files, read without a diagnostic. The
+// info files are read once: their data are kept for the next models.
 void make_model() {
     fuzz::reset_diagnostics();
     init_base_unit_types();
     if (!vnk_load_unit(S("prog"))) fuzz::fail("the fixture units do not load", "", "");
+    vrz_keep_info_data(true);
     for (const char* unit : {"kal", "geo", "prog"})
         load_unit_info(VNKUnit::unitNamed(S(unit)));
+    vrz_keep_info_data(false);
     if (error_count + total_errors + total_warnings > 0 || diagnostics->length() > 0)
         fuzz::fail("the fixtures' info files have diagnostics", fuzz::text_of(diagnostics), "");
 }
 
 } // namespace
+
+// The replay's comparison: each input's diagnostics.
+extern "C" void fuzz_keep_outcomes(std::string* out) { outcome = out; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     resolver_start(*argc, *argv);
@@ -64,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string written = fuzz::text_of(diagnostics);
     if (written.empty() != (total_errors + total_warnings == 0))
         fuzz::fail("diagnostics written and counted disagree", written, text);
+    if (outcome) *outcome = written;
     diagnostics->removeRange(0, diagnostics->length());
     vrz_reset_model();
     startup_symbols.forgetNew();

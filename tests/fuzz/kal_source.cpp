@@ -9,6 +9,7 @@
 // process, or a status that disagrees with the errors counted is a finding
 // (KAL_FUZZ_SHOW set in the environment prints each run's status and
 // diagnostics). Each input starts from the model that start-up made.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -150,6 +151,14 @@ void reset_model() {
     start_model();
 }
 
+// The status, the diagnostics and the C written.
+std::string outcome_of(int status, const std::string& written, const std::string& c_file) {
+    std::ifstream c(c_file, std::ios::binary);
+    std::ostringstream text;
+    text << "status " << status << "\n" << written << c.rdbuf();
+    return text.str();
+}
+
 } // namespace
 
 // The replay's comparison: each input's status, diagnostics and C.
@@ -208,10 +217,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         abort();
     }
     if (outcome) {
-        std::ifstream c(c_name, std::ios::binary);
-        std::ostringstream text;
-        text << "status " << status << "\n" << written << c.rdbuf();
-        *outcome = text.str();
+        *outcome = outcome_of(status, written, c_name);
+#ifdef KAL_KELC_BINARY
+        // The replay's check that keeping objects across inputs changes
+        // nothing: kelc started afresh on the same files, under this
+        // program's name (which the reports and the C show), says the same.
+        std::string name = program_name->cString(), self = dir + "/" + name;
+        if (access(self.c_str(), X_OK) != 0 && symlink(KAL_KELC_BINARY, self.c_str()) != 0)
+            perror(self.c_str());
+        std::string fresh_c = dir + "/fresh.c", fresh_err = dir + "/fresh.err";
+        std::string command = "cd / && " + self + " -I " + dir +
+                              " -I " KAL_SOURCE_DIR "/lib/kal -u fuzz " + t_name + " " + fresh_c +
+                              " " + dir + "/fresh.i 2>" + fresh_err;
+        int fresh = system(command.c_str());
+        std::ifstream err(fresh_err, std::ios::binary);
+        std::ostringstream fresh_written;
+        fresh_written << err.rdbuf();
+        std::string alone =
+            outcome_of(WIFEXITED(fresh) ? WEXITSTATUS(fresh) : -1, fresh_written.str(), fresh_c);
+        if (alone != *outcome)
+            fuzz::fail(("kelc alone differs:\n" + alone + "\n--- here:\n" + *outcome).c_str(),
+                       written, text);
+        for (const char* f : {"/fresh.c", "/fresh.i", "/fresh.err"})
+            unlink((dir + f).c_str());
+#endif
     }
     // Each run adds the default directory to the load path.
     vnk_load_path->removeElementsFromIndex(2, vnk_load_path->length() - 2);
