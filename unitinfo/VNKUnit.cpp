@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -335,9 +336,7 @@ NameTable<NameEntries>* class_names = nullptr;
 
 // The key of a file entry, as vnk_strip_extension of the basename makes it,
 // and the number of strings that making it allocates.
-const char* file_key(ZSString* file, uint32_t* n, uint32_t* strings) {
-    const char* s = file->cString();
-    int len = file->length();
+const char* file_key(const char* s, int len, uint32_t* n, uint32_t* strings) {
     const char* slash = len ? static_cast<const char*>(memrchr(s, '/', size_t(len))) : nullptr;
     const char* base = slash ? slash + 1 : s;
     int baseLen = len - int(base - s);
@@ -356,8 +355,14 @@ const char* file_key(ZSString* file, uint32_t* n, uint32_t* strings) {
 
 struct VNKPendingClass {
     VNKUnit* unit;
+    // The entry's strings, or null until it is made when it came as bytes.
     ZSString* cls;
     ZSString* file;
+    // The class name's bytes; with null strings, the file string's as written.
+    const char* name;
+    const char* file_text;
+    uint32_t name_length;
+    uint32_t file_text_length;
     // The unit file being read, and its line, when the entry came.
     ZSObject* source;
     VNKPendingClass* next_of_name;
@@ -372,13 +377,35 @@ struct VNKPendingClasses {
     // Every class and file key of the unit: the entry not made yet, or null.
     NameTable<VNKPendingClass*> classes;
     NameTable<VNKPendingClass*> files;
+    // The bytes of the entries that came as bytes, in blocks that never move.
+    std::vector<std::unique_ptr<char[]>> blocks;
+    char* free = nullptr;
+    size_t left = 0;
+
+    const char* copy(const char* s, size_t n) {
+        if (n > left) {
+            size_t size = n > 16384 ? n : 16384;
+            blocks.emplace_back(new char[size]);
+            free = blocks.back().get();
+            left = size;
+        }
+        char* out = free;
+        memcpy(out, s, n);
+        free += n;
+        left -= n;
+        return out;
+    }
 };
+
+// The serials the two strings of a class entry take (learnt from the first).
+static uint32_t entry_string_serials = 0;
 
 static void forget_pending_names() {
     delete class_names;
     class_names = nullptr;
     vnk_pending_class_count = 0;
     vnk_class_entry_serials = 0;
+    entry_string_serials = 0;
 }
 
 static NameTable<NameEntries>* names_table() {
@@ -418,7 +445,14 @@ static void make_one(VNKPendingClass* e) {
     current_file_name = e->source;
     {
         ZSSerialReplay replay(e->first_serial);
-        e->unit->makeClassEntry(e->cls, e->file);
+        ZSString* cls = e->cls;
+        ZSString* file = e->file;
+        if (!cls) {
+            // The strings the scanner would have made first.
+            cls = ZSString::stringWithCString(e->name, int(e->name_length));
+            file = vnk_unescape_string(e->file_text, int(e->file_text_length), '"', nullptr);
+        }
+        e->unit->makeClassEntry(cls, file);
         if (replay.used() != e->serials) VNK_CONSISTENCY_FAILURE();
     }
     current_line = line;
@@ -429,7 +463,7 @@ static void make_one(VNKPendingClass* e) {
 // name makes its vector of instances_by_name.
 void vnk_make_pending_class(VNKPendingClass* entry) {
     if (entry->made) return;
-    NameEntries* named = class_names ? class_names->find(entry->cls) : nullptr;
+    NameEntries* named = class_names ? class_names->find(entry->name, entry->name_length) : nullptr;
     if (!named) VNK_CONSISTENCY_FAILURE();
     for (VNKPendingClass* e = named->first; e; e = e->next_of_name) {
         if (!e->made) make_one(e);
@@ -488,14 +522,16 @@ void VNKUnit::restoreOrder() {
     reinsert_in_serial_order(instances_);
 }
 
-bool VNKUnit::deferClassEntry(ZSString* cls, ZSString* file) {
+bool VNKUnit::deferClassEntry(ZSString* cls, ZSString* file, const char* name, uint32_t nameLength,
+                              const char* fileText, uint32_t fileTextLength) {
     if (!vnk_state_class || !vnk_any_instance) return false;
+    // Bytes wait only once an entry made at once told the serials they take.
+    if (!cls && (!vnk_class_entry_serials || !entry_string_serials)) return false;
     VNKPendingClasses* pending = pendingClasses();
     uint32_t keyLength, strings;
-    const char* key = file_key(file, &keyLength, &strings);
+    const char* key = cls ? file_key(file->cString(), file->length(), &keyLength, &strings)
+                          : file_key(fileText + 1, int(fileTextLength) - 2, &keyLength, &strings);
     // Each name hashed once for the three tables.
-    const char* name = cls->cString();
-    uint32_t nameLength = uint32_t(cls->length());
     uint32_t nameHash = hash_of(name, nameLength);
     uint32_t keyHash = hash_of(key, keyLength);
     // Each table probed once, its slot then taken if the entry waits.
@@ -519,12 +555,28 @@ bool VNKUnit::deferClassEntry(ZSString* cls, ZSString* file) {
         vnk_class_entry_serials = zs_reserve_serials(0) - before - extra;
         return true;
     }
+    if (!cls) {
+        // The names in the tables are the copies' bytes; the strings take
+        // their serials first.
+        const char* text = pending->copy(fileText, fileTextLength);
+        key = text + (key - fileText);
+        name = pending->copy(name, nameLength);
+        fileText = text;
+        extra += entry_string_serials;
+    }
     VNKPendingClass& e = pending->entries.emplace_back();
     uint32_t count = vnk_class_entry_serials + extra;
-    e = {this,  cls,          file, current_file_name, nullptr, zs_reserve_serials(count),
-         count, current_line, false};
-    zs_barrier(this, cls);
-    zs_barrier(this, file);
+    e = {this,           cls,
+         file,           name,
+         fileText,       nameLength,
+         fileTextLength, current_file_name,
+         nullptr,        zs_reserve_serials(count),
+         count,          current_line,
+         false};
+    if (cls) {
+        zs_barrier(this, cls);
+        zs_barrier(this, file);
+    }
     zs_barrier(this, current_file_name);
     pending->classes.addAt(classSlot, name, nameLength, nameHash) = &e;
     pending->files.addAt(fileSlot, key, keyLength, keyHash) = &e;
@@ -773,6 +825,12 @@ void VNKUnit::resolvePosing() {
 
 // --- The acceptor -------------------------------------------------------------
 
+VNKUnitAcceptor* VNKUnitAcceptor::classInFileText(const char* cls, int clsLength, const char* file,
+                                                  int fileLength) {
+    ZSString* name = ZSString::stringWithCString(cls, clsLength);
+    return classInFilePosing(name, vnk_unescape_string(file, fileLength, '"', nullptr), nullptr);
+}
+
 VNKUnitAcceptor* VNKUnit::startUnitNamed(ZSString*) { VNK_CONSISTENCY_FAILURE(); }
 
 VNKUnitAcceptor* VNKUnit::usesUnit(ZSString* name) {
@@ -792,7 +850,7 @@ VNKUnitAcceptor* VNKUnit::classInFilePosing(ZSString* cls, ZSString* file, ZSCon
 VNKUnitAcceptor* VNKUnit::extension(ZSString* extension, ZSString* file, ZSString* cls,
                                     ZSString* unit, ZSCons* posing) {
     if (vnk_lazy_classes && !extension && !posing && file && unit == vnkName()->internal() &&
-        deferClassEntry(cls, file))
+        deferClassEntry(cls, file, cls->cString(), uint32_t(cls->length()), nullptr, 0))
         return this;
     if (unit && !unitNamed(unit)) {
         ::error("unknown unit `%@'", unit);
@@ -836,6 +894,19 @@ VNKUnitAcceptor* VNKUnit::extension(ZSString* extension, ZSString* file, ZSStrin
     return this;
 }
 
+VNKUnitAcceptor* VNKUnit::classInFileText(const char* cls, int clsLength, const char* file,
+                                          int fileLength) {
+    // A waiting entry makes its strings only when it is made.
+    if (vnk_lazy_classes &&
+        deferClassEntry(nullptr, nullptr, cls, uint32_t(clsLength), file, uint32_t(fileLength)))
+        return this;
+    uint32_t before = zs_reserve_serials(0);
+    ZSString* name = ZSString::stringWithCString(cls, clsLength);
+    ZSString* fileString = vnk_unescape_string(file, fileLength, '"', nullptr);
+    entry_string_serials = zs_reserve_serials(0) - before;
+    return classInFilePosing(name, fileString, nullptr);
+}
+
 VNKUnitAcceptor* VNKUnit::endUnit() { return vnk_unit_class_acceptor; }
 
 void VNKUnit::gcReference() {
@@ -849,8 +920,8 @@ void VNKUnit::gcReference() {
     super_refs_.mark();
     if (pending_)
         for (VNKPendingClass& e : pending_->entries) {
-            e.cls->gcMark();
-            e.file->gcMark();
+            if (e.cls) e.cls->gcMark();
+            if (e.file) e.file->gcMark();
             if (e.source) e.source->gcMark();
         }
     Super::gcReference();
