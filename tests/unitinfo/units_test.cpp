@@ -3,6 +3,7 @@
 #include "foundation/ZSCons.h"
 #include "foundation/ZSEnumerator.h"
 #include "unit_support.h"
+#include "unitinfo/unit_reader.h"
 
 using namespace unit_test;
 
@@ -421,9 +422,16 @@ void LazyClassesChild() {
     dir.write("lv.u", "unit lv uses lu; class Twice file \"vt.t\"; class D file \"vd.t\"; end;");
     ErrCapture err;
     std::string eager = lazy_dump(false);
+    // The entries waiting as the bytes of one-token entries, then as strings.
+    int tokens = vnk_unit_entry_token_count;
     std::string lazy = lazy_dump(true);
+    CHECK(vnk_unit_entry_token_count - tokens >= 12);
+    vnk_unit_entry_tokens = false;
+    std::string strings = lazy_dump(true);
+    vnk_unit_entry_tokens = true;
     if (eager != lazy) fprintf(stderr, "at once:\n%s\nlater:\n%s", eager.c_str(), lazy.c_str());
     CHECK(eager == lazy);
+    CHECK(eager == strings);
     CHECK(err.text() == "");
     _exit(0);
 }
