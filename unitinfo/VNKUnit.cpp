@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_set>
@@ -40,6 +39,8 @@ static ZSDictionary* instances_by_name = nullptr;
 // The names of the units whose files were read since the current load
 // began; the newest is the last.
 static ZSVector* pending_units = nullptr;
+// About how many class entries the unit file being read has, from its size.
+static uint32_t entries_expected = 0;
 // The names whose unit files are being read: a file that does not define its
 // unit and uses it again must not be read again.
 static ZSVector* searching_units = nullptr;
@@ -176,13 +177,21 @@ int vnk_read_unit_file(ZSString* name, ZSVector* path, ZSString* extra, VNKUnitA
 int vnk_parse_unit_stream(FILE* file, ZSString* filename, VNKUnitAcceptor* acceptor) {
     VNKUnitAcceptor* saved = vnk_acceptor;
     int result;
+    uint32_t expected = entries_expected;
     {
         VNKFileReading reading(filename);
         vnk_acceptor = acceptor;
+        // A one-line class entry takes some 24 bytes.
+        struct stat st;
+        entries_expected =
+            fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (off_t(1) << 30)
+                ? uint32_t(st.st_size / 24)
+                : 0;
         vnk_unit_parse_file(file);
         result = error_count > 0 ? -1 : 0;
     }
     vnk_acceptor = saved;
+    entries_expected = expected;
     return result;
 }
 
@@ -289,7 +298,14 @@ public:
     // more name (a slot probed before may move), the slot of a name (its own,
     // or, with a null name, the free one where it goes), and the add there.
     void makeRoom() {
-        if (2 * (count_ + 1) > slots_.size()) grow();
+        if (2 * (count_ + 1) > slots_.size()) grow(slots_.empty() ? 16 : 2 * slots_.size());
+    }
+    // Room for N more names at once.
+    void reserve(uint32_t n) {
+        size_t size = slots_.empty() ? 16 : slots_.size();
+        while (2 * (size_t(count_) + n + 1) > size)
+            size *= 2;
+        if (size > slots_.size()) grow(size);
     }
     Slot& probe(const char* s, uint32_t n, uint32_t h) {
         for (size_t i = h & mask_;; i = (i + 1) & mask_) {
@@ -309,10 +325,10 @@ private:
     size_t mask_ = 0;
     uint32_t count_ = 0;
 
-    void grow() {
+    void grow(size_t size) {
         std::vector<Slot> old;
         old.swap(slots_);
-        slots_.assign(old.empty() ? 16 : 2 * old.size(), Slot{});
+        slots_.assign(size, Slot{});
         mask_ = slots_.size() - 1;
         for (Slot& slot : old)
             if (slot.s) {
@@ -337,19 +353,36 @@ NameTable<NameEntries>* class_names = nullptr;
 // The key of a file entry, as vnk_strip_extension of the basename makes it,
 // and the number of strings that making it allocates.
 const char* file_key(const char* s, int len, uint32_t* n, uint32_t* strings) {
-    const char* slash = len ? static_cast<const char*>(memrchr(s, '/', size_t(len))) : nullptr;
-    const char* base = slash ? slash + 1 : s;
-    int baseLen = len - int(base - s);
-    *strings = slash ? 1 : 0;
-    *n = uint32_t(baseLen);
-    for (int i = baseLen - 1; i >= 0; --i)
-        if (base[i] == '.') {
-            *n = uint32_t(i);
-            ++*strings;
-            break;
-        }
-    return base;
+    // From the end back to the last slash, noting the last dot after it.
+    int dot = -1;
+    int i = len - 1;
+    for (; i >= 0 && s[i] != '/'; --i)
+        if (s[i] == '.' && dot < 0) dot = i;
+    *strings = (i >= 0 ? 1 : 0) + (dot >= 0 ? 1 : 0);
+    *n = uint32_t((dot >= 0 ? dot : len) - (i + 1));
+    return s + i + 1;
 }
+
+// Values in blocks that never move, in the order they were added.
+template <class T, size_t N> class Blocks {
+public:
+    T& emplace_back() {
+        if (blocks_.empty() || used_ == N) {
+            blocks_.emplace_back(new T[N]);
+            used_ = 0;
+        }
+        return blocks_.back()[used_++];
+    }
+    template <class F> void forEach(F f) {
+        for (size_t b = 0; b < blocks_.size(); ++b)
+            for (size_t i = 0, n = b + 1 == blocks_.size() ? used_ : N; i < n; ++i)
+                f(blocks_[b][i]);
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    size_t used_ = 0;
+};
 
 } // namespace
 
@@ -373,7 +406,7 @@ struct VNKPendingClass {
 };
 
 struct VNKPendingClasses {
-    std::deque<VNKPendingClass> entries;
+    Blocks<VNKPendingClass, 64> entries;
     // Every class and file key of the unit: the entry not made yet, or null.
     NameTable<VNKPendingClass*> classes;
     NameTable<VNKPendingClass*> files;
@@ -422,6 +455,10 @@ static NameTable<NameEntries>* names_table() {
 VNKPendingClasses* VNKUnit::pendingClasses() {
     if (pending_) return pending_;
     pending_ = new VNKPendingClasses();
+    // Tables made as large as the unit's entries need, not grown on the way.
+    pending_->files.reserve(entries_expected + uint32_t(files_->length()));
+    pending_->classes.reserve(entries_expected + uint32_t(instances_->length()));
+    names_table()->reserve(entries_expected);
     unsigned bucket = 0;
     int depth = 0;
     while (ZSObject* key = files_->_keyAtIndex(bucket, depth))
@@ -482,8 +519,9 @@ static void make_pending_named(ZSString* name, uint32_t serial = UINT32_MAX) {
 
 void VNKUnit::makePendingClasses() {
     if (!pending_) return;
-    for (VNKPendingClass& e : pending_->entries)
+    pending_->entries.forEach([](VNKPendingClass& e) {
         if (!e.made) vnk_make_pending_class(&e);
+    });
 }
 
 void vnk_make_pending_classes() {
@@ -558,9 +596,17 @@ bool VNKUnit::deferClassEntry(ZSString* cls, ZSString* file, const char* name, u
     if (!cls) {
         // The names in the tables are the copies' bytes; the strings take
         // their serials first.
-        const char* text = pending->copy(fileText, fileTextLength);
+        const char* text;
+        if (fileText >= name + nameLength && fileText - name <= 64) {
+            // Close together, as in the scanner's buffer: copied as one piece.
+            const char* span = pending->copy(name, size_t(fileText + fileTextLength - name));
+            text = span + (fileText - name);
+            name = span;
+        } else {
+            text = pending->copy(fileText, fileTextLength);
+            name = pending->copy(name, nameLength);
+        }
         key = text + (key - fileText);
-        name = pending->copy(name, nameLength);
         fileText = text;
         extra += entry_string_serials;
     }
@@ -919,11 +965,11 @@ void VNKUnit::gcReference() {
     posers_.mark();
     super_refs_.mark();
     if (pending_)
-        for (VNKPendingClass& e : pending_->entries) {
+        pending_->entries.forEach([](VNKPendingClass& e) {
             if (e.cls) e.cls->gcMark();
             if (e.file) e.file->gcMark();
             if (e.source) e.source->gcMark();
-        }
+        });
     Super::gcReference();
 }
 
