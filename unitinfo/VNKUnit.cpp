@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -39,6 +39,8 @@ static ZSDictionary* instances_by_name = nullptr;
 // The names of the units whose files were read since the current load
 // began; the newest is the last.
 static ZSVector* pending_units = nullptr;
+// About how many class entries the unit file being read has, from its size.
+static uint32_t entries_expected = 0;
 // The names whose unit files are being read: a file that does not define its
 // unit and uses it again must not be read again.
 static ZSVector* searching_units = nullptr;
@@ -175,13 +177,21 @@ int vnk_read_unit_file(ZSString* name, ZSVector* path, ZSString* extra, VNKUnitA
 int vnk_parse_unit_stream(FILE* file, ZSString* filename, VNKUnitAcceptor* acceptor) {
     VNKUnitAcceptor* saved = vnk_acceptor;
     int result;
+    uint32_t expected = entries_expected;
     {
         VNKFileReading reading(filename);
         vnk_acceptor = acceptor;
+        // A one-line class entry takes some 24 bytes.
+        struct stat st;
+        entries_expected =
+            fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (off_t(1) << 30)
+                ? uint32_t(st.st_size / 24)
+                : 0;
         vnk_unit_parse_file(file);
         result = error_count > 0 ? -1 : 0;
     }
     vnk_acceptor = saved;
+    entries_expected = expected;
     return result;
 }
 
@@ -288,7 +298,14 @@ public:
     // more name (a slot probed before may move), the slot of a name (its own,
     // or, with a null name, the free one where it goes), and the add there.
     void makeRoom() {
-        if (2 * (count_ + 1) > slots_.size()) grow();
+        if (2 * (count_ + 1) > slots_.size()) grow(slots_.empty() ? 16 : 2 * slots_.size());
+    }
+    // Room for N more names at once.
+    void reserve(uint32_t n) {
+        size_t size = slots_.empty() ? 16 : slots_.size();
+        while (2 * (size_t(count_) + n + 1) > size)
+            size *= 2;
+        if (size > slots_.size()) grow(size);
     }
     Slot& probe(const char* s, uint32_t n, uint32_t h) {
         for (size_t i = h & mask_;; i = (i + 1) & mask_) {
@@ -308,10 +325,10 @@ private:
     size_t mask_ = 0;
     uint32_t count_ = 0;
 
-    void grow() {
+    void grow(size_t size) {
         std::vector<Slot> old;
         old.swap(slots_);
-        slots_.assign(old.empty() ? 16 : 2 * old.size(), Slot{});
+        slots_.assign(size, Slot{});
         mask_ = slots_.size() - 1;
         for (Slot& slot : old)
             if (slot.s) {
@@ -335,29 +352,50 @@ NameTable<NameEntries>* class_names = nullptr;
 
 // The key of a file entry, as vnk_strip_extension of the basename makes it,
 // and the number of strings that making it allocates.
-const char* file_key(ZSString* file, uint32_t* n, uint32_t* strings) {
-    const char* s = file->cString();
-    int len = file->length();
-    const char* slash = len ? static_cast<const char*>(memrchr(s, '/', size_t(len))) : nullptr;
-    const char* base = slash ? slash + 1 : s;
-    int baseLen = len - int(base - s);
-    *strings = slash ? 1 : 0;
-    *n = uint32_t(baseLen);
-    for (int i = baseLen - 1; i >= 0; --i)
-        if (base[i] == '.') {
-            *n = uint32_t(i);
-            ++*strings;
-            break;
-        }
-    return base;
+const char* file_key(const char* s, int len, uint32_t* n, uint32_t* strings) {
+    // From the end back to the last slash, noting the last dot after it.
+    int dot = -1;
+    int i = len - 1;
+    for (; i >= 0 && s[i] != '/'; --i)
+        if (s[i] == '.' && dot < 0) dot = i;
+    *strings = (i >= 0 ? 1 : 0) + (dot >= 0 ? 1 : 0);
+    *n = uint32_t((dot >= 0 ? dot : len) - (i + 1));
+    return s + i + 1;
 }
+
+// Values in blocks that never move, in the order they were added.
+template <class T, size_t N> class Blocks {
+public:
+    T& emplace_back() {
+        if (blocks_.empty() || used_ == N) {
+            blocks_.emplace_back(new T[N]);
+            used_ = 0;
+        }
+        return blocks_.back()[used_++];
+    }
+    template <class F> void forEach(F f) {
+        for (size_t b = 0; b < blocks_.size(); ++b)
+            for (size_t i = 0, n = b + 1 == blocks_.size() ? used_ : N; i < n; ++i)
+                f(blocks_[b][i]);
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    size_t used_ = 0;
+};
 
 } // namespace
 
 struct VNKPendingClass {
     VNKUnit* unit;
+    // The entry's strings, or null until it is made when it came as bytes.
     ZSString* cls;
     ZSString* file;
+    // The class name's bytes; with null strings, the file string's as written.
+    const char* name;
+    const char* file_text;
+    uint32_t name_length;
+    uint32_t file_text_length;
     // The unit file being read, and its line, when the entry came.
     ZSObject* source;
     VNKPendingClass* next_of_name;
@@ -368,17 +406,39 @@ struct VNKPendingClass {
 };
 
 struct VNKPendingClasses {
-    std::deque<VNKPendingClass> entries;
+    Blocks<VNKPendingClass, 64> entries;
     // Every class and file key of the unit: the entry not made yet, or null.
     NameTable<VNKPendingClass*> classes;
     NameTable<VNKPendingClass*> files;
+    // The bytes of the entries that came as bytes, in blocks that never move.
+    std::vector<std::unique_ptr<char[]>> blocks;
+    char* free = nullptr;
+    size_t left = 0;
+
+    const char* copy(const char* s, size_t n) {
+        if (n > left) {
+            size_t size = n > 16384 ? n : 16384;
+            blocks.emplace_back(new char[size]);
+            free = blocks.back().get();
+            left = size;
+        }
+        char* out = free;
+        memcpy(out, s, n);
+        free += n;
+        left -= n;
+        return out;
+    }
 };
+
+// The serials the two strings of a class entry take (learnt from the first).
+static uint32_t entry_string_serials = 0;
 
 static void forget_pending_names() {
     delete class_names;
     class_names = nullptr;
     vnk_pending_class_count = 0;
     vnk_class_entry_serials = 0;
+    entry_string_serials = 0;
 }
 
 static NameTable<NameEntries>* names_table() {
@@ -395,6 +455,10 @@ static NameTable<NameEntries>* names_table() {
 VNKPendingClasses* VNKUnit::pendingClasses() {
     if (pending_) return pending_;
     pending_ = new VNKPendingClasses();
+    // Tables made as large as the unit's entries need, not grown on the way.
+    pending_->files.reserve(entries_expected + uint32_t(files_->length()));
+    pending_->classes.reserve(entries_expected + uint32_t(instances_->length()));
+    names_table()->reserve(entries_expected);
     unsigned bucket = 0;
     int depth = 0;
     while (ZSObject* key = files_->_keyAtIndex(bucket, depth))
@@ -418,7 +482,14 @@ static void make_one(VNKPendingClass* e) {
     current_file_name = e->source;
     {
         ZSSerialReplay replay(e->first_serial);
-        e->unit->makeClassEntry(e->cls, e->file);
+        ZSString* cls = e->cls;
+        ZSString* file = e->file;
+        if (!cls) {
+            // The strings the scanner would have made first.
+            cls = ZSString::stringWithCString(e->name, int(e->name_length));
+            file = vnk_unescape_string(e->file_text, int(e->file_text_length), '"', nullptr);
+        }
+        e->unit->makeClassEntry(cls, file);
         if (replay.used() != e->serials) VNK_CONSISTENCY_FAILURE();
     }
     current_line = line;
@@ -429,7 +500,7 @@ static void make_one(VNKPendingClass* e) {
 // name makes its vector of instances_by_name.
 void vnk_make_pending_class(VNKPendingClass* entry) {
     if (entry->made) return;
-    NameEntries* named = class_names ? class_names->find(entry->cls) : nullptr;
+    NameEntries* named = class_names ? class_names->find(entry->name, entry->name_length) : nullptr;
     if (!named) VNK_CONSISTENCY_FAILURE();
     for (VNKPendingClass* e = named->first; e; e = e->next_of_name) {
         if (!e->made) make_one(e);
@@ -448,8 +519,9 @@ static void make_pending_named(ZSString* name, uint32_t serial = UINT32_MAX) {
 
 void VNKUnit::makePendingClasses() {
     if (!pending_) return;
-    for (VNKPendingClass& e : pending_->entries)
+    pending_->entries.forEach([](VNKPendingClass& e) {
         if (!e.made) vnk_make_pending_class(&e);
+    });
 }
 
 void vnk_make_pending_classes() {
@@ -488,14 +560,16 @@ void VNKUnit::restoreOrder() {
     reinsert_in_serial_order(instances_);
 }
 
-bool VNKUnit::deferClassEntry(ZSString* cls, ZSString* file) {
+bool VNKUnit::deferClassEntry(ZSString* cls, ZSString* file, const char* name, uint32_t nameLength,
+                              const char* fileText, uint32_t fileTextLength) {
     if (!vnk_state_class || !vnk_any_instance) return false;
+    // Bytes wait only once an entry made at once told the serials they take.
+    if (!cls && (!vnk_class_entry_serials || !entry_string_serials)) return false;
     VNKPendingClasses* pending = pendingClasses();
     uint32_t keyLength, strings;
-    const char* key = file_key(file, &keyLength, &strings);
+    const char* key = cls ? file_key(file->cString(), file->length(), &keyLength, &strings)
+                          : file_key(fileText + 1, int(fileTextLength) - 2, &keyLength, &strings);
     // Each name hashed once for the three tables.
-    const char* name = cls->cString();
-    uint32_t nameLength = uint32_t(cls->length());
     uint32_t nameHash = hash_of(name, nameLength);
     uint32_t keyHash = hash_of(key, keyLength);
     // Each table probed once, its slot then taken if the entry waits.
@@ -519,12 +593,36 @@ bool VNKUnit::deferClassEntry(ZSString* cls, ZSString* file) {
         vnk_class_entry_serials = zs_reserve_serials(0) - before - extra;
         return true;
     }
+    if (!cls) {
+        // The names in the tables are the copies' bytes; the strings take
+        // their serials first.
+        const char* text;
+        if (fileText >= name + nameLength && fileText - name <= 64) {
+            // Close together, as in the scanner's buffer: copied as one piece.
+            const char* span = pending->copy(name, size_t(fileText + fileTextLength - name));
+            text = span + (fileText - name);
+            name = span;
+        } else {
+            text = pending->copy(fileText, fileTextLength);
+            name = pending->copy(name, nameLength);
+        }
+        key = text + (key - fileText);
+        fileText = text;
+        extra += entry_string_serials;
+    }
     VNKPendingClass& e = pending->entries.emplace_back();
     uint32_t count = vnk_class_entry_serials + extra;
-    e = {this,  cls,          file, current_file_name, nullptr, zs_reserve_serials(count),
-         count, current_line, false};
-    zs_barrier(this, cls);
-    zs_barrier(this, file);
+    e = {this,           cls,
+         file,           name,
+         fileText,       nameLength,
+         fileTextLength, current_file_name,
+         nullptr,        zs_reserve_serials(count),
+         count,          current_line,
+         false};
+    if (cls) {
+        zs_barrier(this, cls);
+        zs_barrier(this, file);
+    }
     zs_barrier(this, current_file_name);
     pending->classes.addAt(classSlot, name, nameLength, nameHash) = &e;
     pending->files.addAt(fileSlot, key, keyLength, keyHash) = &e;
@@ -773,6 +871,12 @@ void VNKUnit::resolvePosing() {
 
 // --- The acceptor -------------------------------------------------------------
 
+VNKUnitAcceptor* VNKUnitAcceptor::classInFileText(const char* cls, int clsLength, const char* file,
+                                                  int fileLength) {
+    ZSString* name = ZSString::stringWithCString(cls, clsLength);
+    return classInFilePosing(name, vnk_unescape_string(file, fileLength, '"', nullptr), nullptr);
+}
+
 VNKUnitAcceptor* VNKUnit::startUnitNamed(ZSString*) { VNK_CONSISTENCY_FAILURE(); }
 
 VNKUnitAcceptor* VNKUnit::usesUnit(ZSString* name) {
@@ -792,7 +896,7 @@ VNKUnitAcceptor* VNKUnit::classInFilePosing(ZSString* cls, ZSString* file, ZSCon
 VNKUnitAcceptor* VNKUnit::extension(ZSString* extension, ZSString* file, ZSString* cls,
                                     ZSString* unit, ZSCons* posing) {
     if (vnk_lazy_classes && !extension && !posing && file && unit == vnkName()->internal() &&
-        deferClassEntry(cls, file))
+        deferClassEntry(cls, file, cls->cString(), uint32_t(cls->length()), nullptr, 0))
         return this;
     if (unit && !unitNamed(unit)) {
         ::error("unknown unit `%@'", unit);
@@ -836,6 +940,19 @@ VNKUnitAcceptor* VNKUnit::extension(ZSString* extension, ZSString* file, ZSStrin
     return this;
 }
 
+VNKUnitAcceptor* VNKUnit::classInFileText(const char* cls, int clsLength, const char* file,
+                                          int fileLength) {
+    // A waiting entry makes its strings only when it is made.
+    if (vnk_lazy_classes &&
+        deferClassEntry(nullptr, nullptr, cls, uint32_t(clsLength), file, uint32_t(fileLength)))
+        return this;
+    uint32_t before = zs_reserve_serials(0);
+    ZSString* name = ZSString::stringWithCString(cls, clsLength);
+    ZSString* fileString = vnk_unescape_string(file, fileLength, '"', nullptr);
+    entry_string_serials = zs_reserve_serials(0) - before;
+    return classInFilePosing(name, fileString, nullptr);
+}
+
 VNKUnitAcceptor* VNKUnit::endUnit() { return vnk_unit_class_acceptor; }
 
 void VNKUnit::gcReference() {
@@ -848,11 +965,11 @@ void VNKUnit::gcReference() {
     posers_.mark();
     super_refs_.mark();
     if (pending_)
-        for (VNKPendingClass& e : pending_->entries) {
-            e.cls->gcMark();
-            e.file->gcMark();
+        pending_->entries.forEach([](VNKPendingClass& e) {
+            if (e.cls) e.cls->gcMark();
+            if (e.file) e.file->gcMark();
             if (e.source) e.source->gcMark();
-        }
+        });
     Super::gcReference();
 }
 

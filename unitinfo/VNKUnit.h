@@ -23,6 +23,11 @@ public:
     virtual VNKUnitAcceptor* startUnitNamed(ZSString* name) = 0;
     virtual VNKUnitAcceptor* usesUnit(ZSString* name) = 0;
     virtual VNKUnitAcceptor* classInFilePosing(ZSString* cls, ZSString* file, ZSCons* posing) = 0;
+    // A plain class entry given as the bytes of its class name and of its
+    // file string as written (quotes included, no escape or newline): by
+    // default the strings the scanner would have made, then the call above.
+    virtual VNKUnitAcceptor* classInFileText(const char* cls, int clsLength, const char* file,
+                                             int fileLength);
     virtual VNKUnitAcceptor* extension(ZSString* extension, ZSString* file, ZSString* cls,
                                        ZSString* unit, ZSCons* posing) = 0;
     virtual VNKUnitAcceptor* endUnit() = 0;
@@ -116,6 +121,8 @@ public:
     VNKUnitAcceptor* startUnitNamed(ZSString* name) override;
     VNKUnitAcceptor* usesUnit(ZSString* name) override;
     VNKUnitAcceptor* classInFilePosing(ZSString* cls, ZSString* file, ZSCons* posing) override;
+    VNKUnitAcceptor* classInFileText(const char* cls, int clsLength, const char* file,
+                                     int fileLength) override;
     VNKUnitAcceptor* extension(ZSString* extension, ZSString* file, ZSString* cls, ZSString* unit,
                                ZSCons* posing) override;
     VNKUnitAcceptor* endUnit() override;
@@ -129,8 +136,10 @@ public:
     void dealloc() override;
 
 private:
-    // Whether the entry can wait, and then keeps it.
-    bool deferClassEntry(ZSString* cls, ZSString* file);
+    // Whether the entry can wait, and then keeps it: its strings, or with
+    // null strings the bytes they are made from (see classInFileText).
+    bool deferClassEntry(ZSString* cls, ZSString* file, const char* name, uint32_t nameLength,
+                         const char* fileText, uint32_t fileTextLength);
     VNKPendingClasses* pendingClasses();
     void restoreOrder();
     // Sets the poser of the posed meta and records the pair in posers.

@@ -85,9 +85,10 @@ complete_decl_list_entry
         { ctx->enclosing = nullptr; }
     | CLASS_ENTRY
         {
-            vnk_acceptor = vnk_acceptor->classInFilePosing(as_string($1),
-                                                           as_string(ctx->entry_file), nullptr);
-            ctx->entry_file = nullptr;
+            // The bytes are gone once the next token is scanned.
+            if (!ctx->entry_name) VNK_CONSISTENCY_FAILURE();
+            vnk_acceptor = vnk_acceptor->classInFileText(ctx->entry_name, ctx->entry_name_length,
+                                                         ctx->entry_file, ctx->entry_file_length);
             ctx->enclosing = nullptr;
         }
     | enclosing_file_indication '{' plain_decl_list '}'

@@ -16,10 +16,15 @@ struct VNKUnitParse {
     const char* token_text = "";
     int comment_line = 0;
     // Set before each token: whether the parser would take a whole plain
-    // class entry as one token now (CLASS_ENTRY, the class name as its value
-    // and its file here).
+    // class entry as one token now (CLASS_ENTRY, with the bytes of its class
+    // name and of its file string, quotes included, here). The parser
+    // reduces the token without a look-ahead, so the bytes are still in the
+    // scanner's buffer then.
     bool entry_here = false;
-    ZSObject* entry_file = nullptr;
+    const char* entry_name = nullptr;
+    const char* entry_file = nullptr;
+    int entry_name_length = 0;
+    int entry_file_length = 0;
 };
 
 // Whether the lexer may give a plain class entry as one token (on by

@@ -3,6 +3,7 @@
 #include "foundation/ZSCons.h"
 #include "foundation/ZSEnumerator.h"
 #include "unit_support.h"
+#include "unitinfo/unit_reader.h"
 
 using namespace unit_test;
 
@@ -381,7 +382,10 @@ std::string lazy_dump(bool lazy) {
     ZSObject::gc();
     out += rel(u->instanceNamed(S("E"))) + " ";
     out += std::to_string(VNKUnit::instancesNamed(S("Twice"))->length()) + " ";
-    out += rel(v->fileNamed(S("vd.t"))) + "\n";
+    out += rel(v->fileNamed(S("vd.t"))) + " ";
+    for (const char* key : {"m.y", "n"})
+        if (VNKFile* f = u->fileWithKey(S(key))) out += rel(f) + " ";
+    out += "\n";
     ZSObject::gc();
     auto metas = [&](ZSVector* list) {
         for (int i = 0; i < list->length(); ++i) {
@@ -417,13 +421,21 @@ void LazyClassesChild() {
         classes += std::string("  class ") + c + " file \"" + c + ".t\";\n";
     dir.write("lu.u", "unit lu\n  uses kal;\n" + classes +
                           "  class Shared file \"f.t\";\n  class Also file \"f.t\";\n"
-                          "  extension C(X) file \"cx.t\";\n  class K file \"sub/k.t\";\nend;\n");
+                          "  extension C(X) file \"cx.t\";\n  class K file \"sub/k.t\";\n"
+                          "  class M file \"d.x/m.y.t\";\n  class N file \"n\";\nend;\n");
     dir.write("lv.u", "unit lv uses lu; class Twice file \"vt.t\"; class D file \"vd.t\"; end;");
     ErrCapture err;
     std::string eager = lazy_dump(false);
+    // The entries waiting as the bytes of one-token entries, then as strings.
+    int tokens = vnk_unit_entry_token_count;
     std::string lazy = lazy_dump(true);
+    CHECK(vnk_unit_entry_token_count - tokens >= 14);
+    vnk_unit_entry_tokens = false;
+    std::string strings = lazy_dump(true);
+    vnk_unit_entry_tokens = true;
     if (eager != lazy) fprintf(stderr, "at once:\n%s\nlater:\n%s", eager.c_str(), lazy.c_str());
     CHECK(eager == lazy);
+    CHECK(eager == strings);
     CHECK(err.text() == "");
     _exit(0);
 }
