@@ -224,10 +224,18 @@ class Machine:
             if s.var is not None:
                 fr.vars[s.var] = self.conv(s.ce, v, s.ce.type, s.var.t)
         elif t is Unwind:
+            # The protection runs when the body ends or a jump or throw leaves
+            # it, but not after an undefined operation or an invalid run: a
+            # throw of the protection would hide it, and the program would
+            # keep the operation.
             try:
                 self.exec_stmts(s.body, fr)
-            finally:
+            except (UB, Invalid):
+                raise
+            except BaseException:
                 self.exec_stmts(s.prot, fr)
+                raise
+            self.exec_stmts(s.prot, fr)
         elif t is Bind:
             self.binds.append(("bind", s.handlers, fr))
             n = len(self.binds)

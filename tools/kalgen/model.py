@@ -1023,6 +1023,10 @@ def apply_op(node, op, vals, types, rtype):
             r = a + b
         elif op == "-":
             r = a - b
+            # gcc (12) folds 0.0 - (double) i into -(double) i, which is -0.0
+            # where C gives +0.0: a zero from a zero minuend has no sure sign.
+            if r == 0 and a == 0:
+                raise UB(node, "the sign of a zero difference")
         elif op == "*":
             r = a * b
         elif op == "/":
