@@ -101,6 +101,13 @@ static ZSObject* end_outside_block(KLCParse* ctx) {
     --ctx->skip_body;
     return ctx->skip_body ? nullptr : KLCError::sharedError();
 }
+// The block of a statement ("{...}", a for loop and its parts): none while
+// a body or an outside block is read without being built. Outside a body
+// the container would be the method being declared, whose body the block
+// would become.
+static KLCTop* push_statement_block(KLCParse* ctx) {
+    return ctx->skip_body ? nullptr : push_compound();
+}
 // An empty pair of parentheses reads as null. Where a value is needed (an
 // operand, a condition, a receiver, an argument, a catch tag) that is the
 // error "missing expression", and the shared error expression takes its
@@ -677,7 +684,7 @@ actual_top_expression
 
 top_expr
     : '{'
-        { push_compound(); $$ = nullptr; }
+        { push_statement_block(ctx); $$ = nullptr; }
       top_expression_list '}'
         { $$ = current_compound; pop_compound(); }
     | expr_sc
@@ -765,7 +772,7 @@ while_stmt
 for_stmt
     : FOR '(' compounded_expr_opt semicolon
         {
-            push_compound();
+            push_statement_block(ctx);
             add_statement(node($3));
             $$ = fe_new_loop();
         }
@@ -791,7 +798,7 @@ expr_opt
 compounded_expr_opt
     : %empty
         { $$ = nullptr; }
-    | { $$ = push_compound(); } expr_or_compound
+    | { $$ = push_statement_block(ctx); } expr_or_compound
         {
             KLCTop* value = ctx->skip_body ? nullptr : elaborate_statement(node($2));
             fe_set_block_value(node($1), value);

@@ -472,6 +472,13 @@ TEST(Grammar, BlocksOutsideMethodBodies) {
          "implementation class X end;\nimplementation instance X\n"
          "  int f int a\n    post ({ a; })\n  {\n    return a;\n  }\nend;\n",
          std::string(in_t) + "4: block outside method body\n"},
+        {"loop and statement block in a postcondition",
+         "  int f int a\n    post ({ for (; [zz m ()] < 1;) { zz; } 1; });\n", x_f,
+         std::string(in_j) + "4: block outside method body\n"},
+        {"statement block in a definition's condition", "  int f int a;\n",
+         "implementation class X end;\nimplementation instance X\n"
+         "  int f int a\n    post ({ if (a) { a; } a; })\n  {\n    return a;\n  }\nend;\n",
+         std::string(in_t) + "4: block outside method body\n"},
         {"block in the body of a method with conditions",
          "  int f int a\n    pre a > 0\n    post a < 9;\n", x_f, ""},
     };
