@@ -84,6 +84,11 @@ void KLCBind::setHandlers(ZSCons* list) {
     KLCMeta* here = klc_meta(current_meta);
     for (ZSCons* c = list; c; c = static_cast<ZSCons*>(c->cdr.get())) {
         KLCTop* handler = static_cast<KLCTop*>(c->car.get());
+        // An empty pair of parentheses reads as null: no handler there.
+        if (!handler) {
+            ::error("missing expression");
+            continue;
+        }
         resolve_expression_type(handler, handler_types(), nullptr, here);
         ZSVector* parts = handler->tupleElements();
         if (!parts || parts->length() != 2 || !handler->type()) continue;

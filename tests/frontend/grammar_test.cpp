@@ -426,6 +426,7 @@ TEST(Grammar, EmptyParenthesesWhereAValueIsNeeded) {
         {"    n = -();", std::string(at) + "missing expression\n"},
         {"    n = [self f ()];", std::string(at) + "missing expression\n"},
         {"    catch (()) 1;", std::string(at) + "missing expression\n"},
+        {"    bind (()) 1;", std::string(at) + "missing expression\n"},
         {"    if (n) (); else n++;\n    ();", ""},
     };
     for (const Row& r : rows) {
