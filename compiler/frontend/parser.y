@@ -117,6 +117,14 @@ static ZSObject* operand(KLCParse* ctx, ZSObject* value) {
     error("missing expression");
     return KLCError::sharedError();
 }
+// The invocation of operator K on operands that must be there.
+static ZSObject* unary(KLCParse* ctx, int k, ZSObject* a) {
+    return make_unary_operator_invocation(operator_names[k], node(operand(ctx, a)));
+}
+static ZSObject* binary(KLCParse* ctx, int k, ZSObject* a, ZSObject* b) {
+    return make_binary_operator_invocation(operator_names[k], node(operand(ctx, a)),
+                                           node(operand(ctx, b)));
+}
 // Qualifiers, foreign text and the method made current (after the header).
 static void finish_method_header(uint32_t qualifiers, ZSObject* foreign, KLCMethod* method) {
     qualifiers = drop_inapplicable_qualifiers(qualifiers, 0x7e);
@@ -957,33 +965,33 @@ simple_expr
                      : KLCError::sharedError();
         }
     | '-' expr %prec UNARY_MINUS
-        { $$ = make_unary_operator_invocation(operator_names[0], node(operand(ctx, $2))); }
+        { $$ = unary(ctx, 0, $2); }
     | '~' expr
-        { $$ = make_unary_operator_invocation(operator_names[1], node(operand(ctx, $2))); }
+        { $$ = unary(ctx, 1, $2); }
     | '!' expr
-        { $$ = make_unary_operator_invocation(operator_names[2], node(operand(ctx, $2))); }
+        { $$ = unary(ctx, 2, $2); }
     | OLD expr
         { $$ = fe_old(node($2)); }
-    | expr '*' expr { $$ = make_binary_operator_invocation(operator_names[3], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr '/' expr { $$ = make_binary_operator_invocation(operator_names[4], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr '%' expr { $$ = make_binary_operator_invocation(operator_names[5], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr '+' expr { $$ = make_binary_operator_invocation(operator_names[6], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr '-' expr { $$ = make_binary_operator_invocation(operator_names[7], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr SHL expr { $$ = make_binary_operator_invocation(operator_names[8], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr SHR expr { $$ = make_binary_operator_invocation(operator_names[9], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr LSR expr { $$ = make_binary_operator_invocation(operator_names[10], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr '&' expr { $$ = make_binary_operator_invocation(operator_names[11], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr '|' expr { $$ = make_binary_operator_invocation(operator_names[12], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr '^' expr { $$ = make_binary_operator_invocation(operator_names[13], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr '<' expr { $$ = make_binary_operator_invocation(operator_names[14], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr LE expr { $$ = make_binary_operator_invocation(operator_names[15], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr NE expr { $$ = make_binary_operator_invocation(operator_names[16], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr EQ expr { $$ = make_binary_operator_invocation(operator_names[17], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr GE expr { $$ = make_binary_operator_invocation(operator_names[18], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr '>' expr { $$ = make_binary_operator_invocation(operator_names[19], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr AND expr { $$ = make_binary_operator_invocation(operator_names[20], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr OR expr { $$ = make_binary_operator_invocation(operator_names[21], node(operand(ctx, $1)), node(operand(ctx, $3))); }
-    | expr IMPLIES expr { $$ = make_binary_operator_invocation(operator_names[22], node(operand(ctx, $1)), node(operand(ctx, $3))); }
+    | expr '*' expr { $$ = binary(ctx, 3, $1, $3); }
+    | expr '/' expr { $$ = binary(ctx, 4, $1, $3); }
+    | expr '%' expr { $$ = binary(ctx, 5, $1, $3); }
+    | expr '+' expr { $$ = binary(ctx, 6, $1, $3); }
+    | expr '-' expr { $$ = binary(ctx, 7, $1, $3); }
+    | expr SHL expr { $$ = binary(ctx, 8, $1, $3); }
+    | expr SHR expr { $$ = binary(ctx, 9, $1, $3); }
+    | expr LSR expr { $$ = binary(ctx, 10, $1, $3); }
+    | expr '&' expr { $$ = binary(ctx, 11, $1, $3); }
+    | expr '|' expr { $$ = binary(ctx, 12, $1, $3); }
+    | expr '^' expr { $$ = binary(ctx, 13, $1, $3); }
+    | expr '<' expr { $$ = binary(ctx, 14, $1, $3); }
+    | expr LE expr { $$ = binary(ctx, 15, $1, $3); }
+    | expr NE expr { $$ = binary(ctx, 16, $1, $3); }
+    | expr EQ expr { $$ = binary(ctx, 17, $1, $3); }
+    | expr GE expr { $$ = binary(ctx, 18, $1, $3); }
+    | expr '>' expr { $$ = binary(ctx, 19, $1, $3); }
+    | expr AND expr { $$ = binary(ctx, 20, $1, $3); }
+    | expr OR expr { $$ = binary(ctx, 21, $1, $3); }
+    | expr IMPLIES expr { $$ = binary(ctx, 22, $1, $3); }
     | expr '?' expr ':' expr
         { $$ = fe_ite(node(operand(ctx, $1)), node(operand(ctx, $3)), node(operand(ctx, $5))); }
     | expr '?' expr error

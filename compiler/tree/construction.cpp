@@ -126,13 +126,12 @@ KLCTop* append_lowered(KLCTop* lowered) {
     // block whose value is read again (stored into a branch's temporary or a
     // block's result) would run the block a second time. The block stands
     // here instead and the cast reads its result.
-    KLCCompound* block = zs_cast<KLCCast>(lowered) ? block_written_by(lowered) : nullptr;
-    if (block) {
-        KLCCast* cast = static_cast<KLCCast*>(lowered);
-        while (cast->expr_.get() != block)
-            cast = static_cast<KLCCast*>(cast->expr_.get());
+    KLCCast* innermost = nullptr;
+    for (KLCTop* e = lowered; KLCCast* cast = zs_cast<KLCCast>(e); e = cast->expr_)
+        innermost = cast;
+    if (KLCCompound* block = innermost ? block_written_by(innermost->expr_) : nullptr) {
         add_statement(block);
-        cast->expr_.set(cast, block->value());
+        innermost->expr_.set(innermost, block->value());
         // The cast's types are declared where the whole cast would have
         // been.
         lowered->precompile();

@@ -463,7 +463,7 @@ KLCTop* capture_old_value(KLCTop* expr) {
     // The switch may be set during the call: the test at the exit then reads
     // a value that was never captured.
     klc_each_flat_element(temporary, [](KLCTop* part) {
-        if (KLCLocalVar* local = dynamic_cast<KLCLocalVar*>(part)) local->setStartsZero();
+        if (KLCLocalVar* local = zs_cast<KLCLocalVar>(part)) local->setStartsZero();
     });
     add_typed_assignment(temporary, value);
     return temporary;

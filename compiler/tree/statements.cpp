@@ -196,7 +196,7 @@ void KLCCompound::compileDeclarations() {
         if (encloses_catch && !klc_address_taken(v)) klc_emit("volatile ");
         v->outputDeclaration(c_output);
         // The return value starts as 0: a body may end without return.
-        KLCLocalVar* local = dynamic_cast<KLCLocalVar*>(v);
+        KLCLocalVar* local = zs_cast<KLCLocalVar>(v);
         bool zeroed = local && local->startsZero();
         if (returned)
             klc_each_flat_element(returned, [v, &zeroed](KLCTop* part) {

@@ -389,17 +389,20 @@ int KLCTypeTuple::matchesConvertibly(KLCType* type) {
 KLCType* KLCTypeTuple::matchesExactly(KLCType* type) {
     KLCTypeTuple* t = type ? type->asTypeTuple() : nullptr;
     if (!t || t->elementCount() != elementCount()) return nullptr;
-    ZSLocal<ZSVector> general(ZSVector::vector());
-    bool same = true;
+    // Related but different elements: the tuple of the more general ones,
+    // as two related metas answer the more general (made only then).
+    ZSLocal<ZSVector> general;
     for (int i = 0; i < elementCount(); ++i) {
         KLCType* m = elementAt(i)->matchesExactly(t->elementAt(i));
         if (!m) return nullptr;
-        if (m != elementAt(i)) same = false;
-        general->addElement(m);
+        if (m != elementAt(i) && !general) {
+            general = ZSVector::vector();
+            for (int j = 0; j < i; ++j)
+                general->addElement(elementAt(j));
+        }
+        if (general) general->addElement(m);
     }
-    // Related but different elements: the tuple of the more general ones,
-    // as two related metas answer the more general.
-    return same ? this : typeTupleWithSequence(general);
+    return general ? typeTupleWithSequence(general) : this;
 }
 
 KLCType* KLCTypeTuple::equalType(KLCType* type) {
