@@ -253,6 +253,13 @@ KLCTop* fe_identifier(ZSString* name) {
         variable = m->searchVariableNamed(name);
     else if (current_method)
         variable = current_method->searchVariableNamed(name);
+    if (variable && current_compound && current_method &&
+        current_method->variadicArgument(variable)) {
+        error("argument `%@' lies in the variable part of the argument list (from a dynamic "
+              "argument on)",
+              name);
+        return KLCError::sharedError();
+    }
     if (variable) return KLCVarRef::referenceToVariable(variable);
     if (current_meta)
         if (KLCTop* e = klc_meta(current_meta)->searchEntityNamed(name, true, true, true, true))

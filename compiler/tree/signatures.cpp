@@ -132,6 +132,20 @@ KLCTop* KLCMethod::argumentNumbered(int number) {
     });
 }
 
+bool KLCMethod::variadicArgument(KLCTop* variable) const {
+    int i = 0;
+    while (i < arguments_->length() && argumentAt(i)->type() != dynamic_type)
+        ++i;
+    for (; i < arguments_->length(); ++i) {
+        KLCTop* a = argumentAt(i);
+        if (a == variable) return true;
+        if (ZSVector* elements = a->tupleElements())
+            for (int j = 0; j < elements->length(); ++j)
+                if (node_at(elements, j) == variable) return true;
+    }
+    return false;
+}
+
 // --- Selectors -----------------------------------------------------------------
 
 static ZSString* letters(VNKSelArgTypes* types) { return types ? types->args() : nullptr; }
@@ -147,7 +161,10 @@ VNKSelector* KLCMethod::selectorForMethod(KLCMethod* m, KLCTop* v, bool used) {
         ZSVector* actual = v ? v->invocationArguments() : nullptr;
         for (int i = 0; i < m->name_elements_->length(); ++i) {
             KLCType* a = m->argumentAt(m->implicitArguments() + i)->type();
-            if (a == dynamic_type && actual) a = node_at(actual, i)->type();
+            // An argument that could not be built (an error reported) has no
+            // type: the selector keeps the dynamic one there.
+            if (a == dynamic_type && actual)
+                if (KLCType* t = node_at(actual, i)->type()) a = t;
             formac(name.get(), "_%@_%@", m->name_elements_->_elementAtIndex(i),
                    a->frobnicatedName());
             if (a != basic_types[KLC_VOID]) formac(in.get(), "%@", a->flatFrobnicatedName());

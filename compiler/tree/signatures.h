@@ -54,6 +54,9 @@ public:
     virtual KLCTop* argumentNamed(ZSString* name);
     virtual KLCTop* searchVariableNamed(ZSString* name) { return argumentNamed(name); }
     virtual KLCTop* argumentNumbered(int number);
+    // Whether the variable is an argument from the first dynamic one on: the
+    // C function takes those in its variable part ("..."), under no name.
+    bool variadicArgument(KLCTop* variable) const;
 
     // The selector of a method, or of an invocation of it (the invocation's
     // own type and the types of its arguments in place of dynamic ones).

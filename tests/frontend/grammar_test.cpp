@@ -229,6 +229,27 @@ TEST(Grammar, Declarations) {
          "  }\n  extern dynamic ext int x;\nend;\n",
          "DIR/x.t: in main extension of instance u.X:\n"
          "DIR/x.t:4: definition of method with dynamic result type\n"},
+        // From a dynamic argument on, the C function takes its arguments as
+        // "...": a use by name is an error, not C that gcc rejects; an
+        // argument that could not be built leaves its selector dynamic.
+        {"arguments from a dynamic one on",
+         "interface class X : State end;\ninterface instance X\n  int f dynamic x and int y;\n"
+         "  int g int a;\nend;\n",
+         "implementation class X end;\nimplementation instance X\n  int f dynamic x and int y\n"
+         "  {\n    return x;\n  }\n  int g int a\n  {\n    return a + [self f a and a]"
+         " + [self f () and 2];\n  }\nend;\n",
+         "DIR/x.t: in main extension of instance u.X:\n"
+         "DIR/x.t:5: argument `x' lies in the variable part of the argument list (from a dynamic "
+         "argument on)\n"
+         "DIR/x.t:9: missing expression\n"},
+        {"argument after a dynamic one",
+         "interface class X : State end;\ninterface instance X\n  int f dynamic x and int "
+         "y;\nend;\n",
+         "implementation class X end;\nimplementation instance X\n  int f dynamic x and int y\n"
+         "  {\n    return y;\n  }\nend;\n",
+         "DIR/x.t: in main extension of instance u.X:\n"
+         "DIR/x.t:5: argument `y' lies in the variable part of the argument list (from a dynamic "
+         "argument on)\n"},
     };
     for (const Case& c : cases)
         check(c);
