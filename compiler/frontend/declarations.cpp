@@ -503,6 +503,7 @@ KLCMethod* define_method(KLCMethod* method) {
             return method;
         }
         method->warnDifferingArguments(similar);
+        method->lendNamesTo(similar);
         similar->refreshLocation();
         result = similar;
     } else {

@@ -109,6 +109,18 @@ void KLCCustomMethod::setReturnVariables(ZSVector* names) {
     }
     vars->setType(type);
     return_vars_.set(this, vars);
+    named_returns = names != nullptr;
+}
+
+// The definition's return values, when it names them, are the declaration's:
+// they are numbered alike, so the declaration's conditions find them.
+void KLCCustomMethod::lendNamesTo(KLCMethod* declaration) {
+    KLCMethod::lendNamesTo(declaration);
+    KLCCustomMethod* other = zs_cast<KLCCustomMethod>(declaration);
+    if (!other || !named_returns || !return_vars_ || other->body_) return;
+    other->return_vars_.set(other, return_vars_);
+    other->first_return_arg = first_return_arg;
+    other->named_returns = 1;
 }
 
 void KLCCustomMethod::setReturnValue(KLCTop* value) {

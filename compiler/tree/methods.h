@@ -22,6 +22,8 @@ public:
     ZSRef<KLCTop> return_value_;
     ZSRef<KLCTuple> return_vars_;
     int first_return_arg = 0;
+    // The return values were given names.
+    unsigned named_returns : 1 = 0;
     ZSRef<KLCLabel> return_label_;
     unsigned stack_protected : 1 = 0;
     unsigned uses_thread_locals : 1 = 0;
@@ -37,6 +39,7 @@ public:
     // The names (null entries for unnamed values), or null.
     void setReturnVariables(ZSVector* names);
     KLCTuple* returnVariables() const { return return_vars_; }
+    void lendNamesTo(KLCMethod* declaration) override;
     KLCTop* returnValue() const { return return_value_; }
     void setReturnValue(KLCTop* value);
     void setBody(KLCCompound* body);

@@ -146,6 +146,26 @@ bool KLCMethod::variadicArgument(KLCTop* variable) const {
     return false;
 }
 
+void KLCMethod::lendNamesTo(KLCMethod* declaration) {
+    ZSVector* theirs = declaration->arguments_;
+    for (int i = 0; i < arguments_->length() && i < theirs->length(); ++i) {
+        KLCTop* mine = argumentAt(i);
+        KLCTop* other = node_at(theirs, i);
+        ZSVector* elements = mine->tupleElements();
+        ZSVector* otherElements = other->tupleElements();
+        if (elements && otherElements) {
+            for (int j = 0; j < elements->length() && j < otherElements->length(); ++j) {
+                KLCVariable* v = node_at(elements, j)->asVariable();
+                KLCVariable* w = node_at(otherElements, j)->asVariable();
+                if (v && w && v->variableName()) w->name_.set(w, v->variableName());
+            }
+        } else if (KLCVariable* v = mine->asVariable()) {
+            if (KLCVariable* w = other->asVariable())
+                if (v->variableName()) w->name_.set(w, v->variableName());
+        }
+    }
+}
+
 // --- Selectors -----------------------------------------------------------------
 
 static ZSString* letters(VNKSelArgTypes* types) { return types ? types->args() : nullptr; }

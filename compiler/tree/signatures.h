@@ -90,6 +90,9 @@ public:
     // pointers and thread data its body needs, its contract.
     virtual void setHaveStackReferences() {}
     virtual void warnDifferingArguments(KLCMethod*) {}
+    // A definition whose declaration answers for it gives the declaration
+    // its own names: its body is read with them.
+    virtual void lendNamesTo(KLCMethod* declaration);
     virtual void declareExtensionPointer(KLCExtension*) {}
     virtual void setNeedLocalPointer() {}
     virtual KLCTop* precondition() { return nullptr; }
