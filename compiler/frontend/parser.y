@@ -577,6 +577,10 @@ method_body
                 // foreign function can answer each call with its own type.
                 else if (m->returnType() == dynamic_type)
                     error_at(m, "definition of method with dynamic result type");
+                // From a dynamic argument on the C function takes "...": the
+                // out-arguments of a tuple result come there, under no name.
+                else if (m->dynamicTyped() && m->outArguments() && m->outArguments()->length())
+                    error_at(m, "definition of method with dynamic argument and tuple result");
                 current_method = define_method(m);
             }
             $$ = nullptr;

@@ -242,6 +242,13 @@ TEST(Grammar, Declarations) {
          "DIR/x.t:5: argument `x' lies in the variable part of the argument list (from a dynamic "
          "argument on)\n"
          "DIR/x.t:9: missing expression\n"},
+        {"tuple result after a dynamic argument",
+         "interface class X : State end;\ninterface instance X\n  (int, int) f dynamic x;\n"
+         "  extern (int, int) g dynamic x;\nend;\n",
+         "implementation class X end;\nimplementation instance X\n  (int, int) (a, b) f dynamic x\n"
+         "  {\n    b = 2;\n  }\n  extern (int, int) g dynamic x;\nend;\n",
+         "DIR/x.t: in main extension of instance u.X:\n"
+         "DIR/x.t:4: definition of method with dynamic argument and tuple result\n"},
         {"argument after a dynamic one",
          "interface class X : State end;\ninterface instance X\n  int f dynamic x and int "
          "y;\nend;\n",
