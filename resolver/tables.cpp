@@ -23,6 +23,13 @@ static const char* explicit_mark_text = "0";
 static VRZMeta* meta_at(ZSVector* v, int i) {
     return rz(static_cast<VNKMeta*>(v->_elementAtIndex(i)));
 }
+// The state super whose members an object of T holds for super I: the class
+// that finally poses as it (a sub of a posed class holds the poser's
+// variables too, as the posed class's own objects do), but for T itself and
+// the classes it poses as, which hold the super as it is.
+static VRZMeta* state_super_at(VNKMeta* t, int i) {
+    return rz(static_cast<VNKMeta*>(t->stateSupers()->_elementAtIndex(i))->posedSelfNot(t));
+}
 static VRZExtension* extension_at(ZSVector* v, int i) {
     return static_cast<VNKExtension*>(v->_elementAtIndex(i))->semanticsAs<VRZExtension>();
 }
@@ -80,7 +87,7 @@ ZSObject* VRZMeta::compileExtensionsDeclaration(ZSObject* stream, int generation
     mark = generation;
     VNKMeta* t = structure_;
     for (int i = 0; i < t->numStateSupers(); ++i)
-        meta_at(t->stateSupers(), i)->compileExtensionsDeclaration(stream, generation);
+        state_super_at(t, i)->compileExtensionsDeclaration(stream, generation);
     ZSVector* extensions = t->extensions();
     for (int i = 0; i < length_of(extensions); ++i)
         extension_at(extensions, i)->compileDeclaration(stream);
@@ -102,7 +109,7 @@ ZSVector* VRZMeta::addExtensionDescriptions(ZSVector* list, int generation) {
     mark = generation;
     VNKMeta* t = structure_;
     for (int i = 0; i < t->numStateSupers(); ++i)
-        list = meta_at(t->stateSupers(), i)->addExtensionDescriptions(list, generation);
+        list = state_super_at(t, i)->addExtensionDescriptions(list, generation);
     if (!list) list = ZSVector::vector();
     ZSVector* extensions = t->extensions();
     for (int i = 0; i < length_of(extensions); ++i)
@@ -127,7 +134,7 @@ ZSVector* VRZMeta::addReferenceVariables(ZSVector* list, int generation) {
     mark = generation;
     VNKMeta* t = structure_;
     for (int i = 0; i < t->numStateSupers(); ++i)
-        list = meta_at(t->stateSupers(), i)->addReferenceVariables(list, generation);
+        list = state_super_at(t, i)->addReferenceVariables(list, generation);
     ZSVector* extensions = t->extensions();
     for (int i = 0; i < length_of(extensions); ++i)
         list = extension_at(extensions, i)->addReferenceVariables(list);
@@ -154,7 +161,7 @@ bool VRZMeta::hasPointers(int generation) {
     mark = generation;
     VNKMeta* t = structure_;
     for (int i = 0; i < t->numStateSupers(); ++i)
-        if (meta_at(t->stateSupers(), i)->hasPointers(generation)) return true;
+        if (state_super_at(t, i)->hasPointers(generation)) return true;
     ZSVector* extensions = t->extensions();
     for (int i = 0; i < length_of(extensions); ++i)
         if (extension_at(extensions, i)->hasPointers()) return true;
@@ -169,7 +176,7 @@ static void structure_members(VRZMeta* m, int generation,
     m->mark = generation;
     VNKMeta* t = m->structure();
     for (int i = 0; i < t->numStateSupers(); ++i)
-        structure_members(meta_at(t->stateSupers(), i), generation, members);
+        structure_members(state_super_at(t, i), generation, members);
     ZSVector* extensions = t->extensions();
     for (int i = 0; i < length_of(extensions); ++i) {
         VRZExtension* x = extension_at(extensions, i);
@@ -337,7 +344,7 @@ ZSObject* VRZMeta::compileDefinitionParts(ZSObject* stream, VNKMeta* context, VN
     mark = generation;
     VNKMeta* t = structure_;
     for (int i = 0; i < t->numStateSupers(); ++i)
-        meta_at(t->stateSupers(), i)->compileDefinitionParts(stream, context, poser, generation);
+        state_super_at(t, i)->compileDefinitionParts(stream, context, poser, generation);
     ZSVector* extensions = t->extensions();
     for (int i = 0; i < length_of(extensions); ++i)
         extension_at(extensions, i)->compileDefinitionPart(stream, context, poser, generation);
