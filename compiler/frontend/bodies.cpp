@@ -253,8 +253,7 @@ KLCTop* fe_identifier(ZSString* name) {
         variable = m->searchVariableNamed(name);
     else if (current_method)
         variable = current_method->searchVariableNamed(name);
-    if (variable && current_compound && current_method &&
-        current_method->variadicArgument(variable)) {
+    if (variable && current_method && current_method->variadicArgument(variable)) {
         error("argument `%@' lies in the variable part of the argument list (from a dynamic "
               "argument on)",
               name);

@@ -249,13 +249,13 @@ TEST(Grammar, Declarations) {
          "  {\n    b = 2;\n  }\n  extern (int, int) g dynamic x;\nend;\n",
          "DIR/x.t: in main extension of instance u.X:\n"
          "DIR/x.t:4: definition of method with dynamic argument and tuple result\n"},
-        {"argument after a dynamic one",
-         "interface class X : State end;\ninterface instance X\n  int f dynamic x and int "
-         "y;\nend;\n",
+        {"argument after a dynamic one, in a condition",
+         "interface class X : State end;\ninterface instance X\n  int f dynamic x and int y\n"
+         "    pre y > 0;\nend;\n",
          "implementation class X end;\nimplementation instance X\n  int f dynamic x and int y\n"
          "  {\n    return y;\n  }\nend;\n",
-         "DIR/x.t: in main extension of instance u.X:\n"
-         "DIR/x.t:5: argument `y' lies in the variable part of the argument list (from a dynamic "
+         "DIR/x.j: in main extension of instance u.X:\n"
+         "DIR/x.j:4: argument `y' lies in the variable part of the argument list (from a dynamic "
          "argument on)\n"},
     };
     for (const Case& c : cases)
