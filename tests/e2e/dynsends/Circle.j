@@ -1,0 +1,6 @@
+interface class Circle : Shape
+end;
+
+interface instance Circle
+  redefine int describe dynamic x;
+end;

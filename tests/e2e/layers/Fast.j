@@ -1,0 +1,7 @@
+interface class Fast : Root
+end;
+
+interface instance Fast
+  redefine int level;
+  redefine ByteString name;
+end;
