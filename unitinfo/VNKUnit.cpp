@@ -15,6 +15,7 @@
 #include "foundation/ZSCons.h"
 #include "foundation/ZSDictionary.h"
 #include "foundation/ZSEnumerator.h"
+#include "foundation/ZSNumber.h"
 #include "foundation/ZSSet.h"
 #include "foundation/ZSString.h"
 #include "foundation/ZSVector.h"
@@ -839,10 +840,18 @@ void VNKUnit::append_poser(VNKMeta* poser, VNKMeta* posed) {
         posers_.set(this, cell);
 }
 
+// Each request is reported at the unit-file line that made it: it is
+// resolved once every unit file of the load has been read.
 void VNKUnit::resolvePosing() {
     while (ZSCons* request = posing_) {
         posing_.set(this, zs_cast<ZSCons>(request->cdr.get()));
-        ZSCons* entry = static_cast<ZSCons*>(request->car.get());
+        ZSCons* item = static_cast<ZSCons*>(request->car.get());
+        ZSCons* entry = static_cast<ZSCons*>(item->car.get());
+        ZSCons* position = static_cast<ZSCons*>(item->cdr.get());
+        ZSObject* file = current_file_name;
+        int line = current_line;
+        current_file_name = position->car.get();
+        current_line = static_cast<ZSNumber*>(position->cdr.get())->intValue();
         VNKMeta* poser = static_cast<VNKExtension*>(entry->car.get())->meta();
         for (ZSCons* names = zs_cast<ZSCons>(entry->cdr.get()); names;
              names = zs_cast<ZSCons>(names->cdr.get())) {
@@ -866,6 +875,8 @@ void VNKUnit::resolvePosing() {
             append_poser(poser, posed);
             append_poser(poser->itsClass(), posed->itsClass());
         }
+        current_file_name = file;
+        current_line = line;
     }
 }
 
@@ -936,7 +947,11 @@ VNKUnitAcceptor* VNKUnit::extension(ZSString* extension, ZSString* file, ZSStrin
     if (!meta) meta = metaWithName(cls);
     VNKExtension* instanceSide = VNKExtension::extensionWithName(extension, f, meta);
     VNKExtension::extensionWithName(extension, f, meta->itsClass());
-    if (posing) posing_.set(this, ZSCons::cons(ZSCons::cons(instanceSide, posing), posing_.get()));
+    if (posing) {
+        ZSCons* position = ZSCons::cons(current_file_name, ZSNumber::numberWithInt(current_line));
+        ZSCons* item = ZSCons::cons(ZSCons::cons(instanceSide, posing), position);
+        posing_.set(this, ZSCons::cons(item, posing_.get()));
+    }
     return this;
 }
 

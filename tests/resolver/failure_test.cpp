@@ -64,7 +64,8 @@ const FailureCase failure_cases[] = {
      "rm -r src/geo",
      ".",
      {"-static", "prog"},
-     "src/prog/prog.u:5: geo.u: No such file or directory\nzv: no known unit: `geo'\n"},
+     "src/prog/prog.u:5: geo.u: No such file or directory\n"
+     "src/prog/prog.u:7: no known unit: `geo'\n"},
     {"MissingInfoFile",
      "rm src/prog/Label.i",
      ".",

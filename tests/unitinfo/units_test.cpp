@@ -196,8 +196,9 @@ TEST_F(Units, PosingResolvedAfterTheLoad) {
     ErrCapture err;
     VNKUnit* pa = vnk_load_unit(S("pa"));
     ASSERT_NE(pa, nullptr);
-    // An unknown class is skipped silently; an unknown unit is reported.
-    EXPECT_EQ(err.text(), "unitinfo_tests: no known unit: `zz'\n");
+    // An unknown class is skipped silently; an unknown unit is reported, at
+    // the line of its request.
+    EXPECT_EQ(err.text(), "pa.u:4: no known unit: `zz'\n");
     VNKInstance* x = instance("pa", "X");
     VNKInstance* y = instance("pb", "Y");
     VNKInstance* z = instance("pc", "Z");
@@ -244,9 +245,9 @@ TEST_F(Units, PosingCyclesAndSecondPosedAreErrors) {
                        "  class C posing B;\n  class W;\n  class D posing qq.W, W;\nend;\n");
     ErrCapture err;
     ASSERT_NE(vnk_load_unit(S("cyc")), nullptr);
-    EXPECT_EQ(err.text(), "unitinfo_tests: cyc.D cannot pose as cyc.W: it already poses as qq.W\n"
-                          "unitinfo_tests: cyc.B posing cyc.C makes a posing cycle\n"
-                          "unitinfo_tests: cyc.A posing cyc.A makes a posing cycle\n");
+    EXPECT_EQ(err.text(), "cyc.u:7: cyc.D cannot pose as cyc.W: it already poses as qq.W\n"
+                          "cyc.u:4: cyc.B posing cyc.C makes a posing cycle\n"
+                          "cyc.u:3: cyc.A posing cyc.A makes a posing cycle\n");
     VNKInstance* a = instance("cyc", "A");
     VNKInstance* b = instance("cyc", "B");
     VNKInstance* c = instance("cyc", "C");
@@ -267,7 +268,7 @@ TEST_F(Units, PosingWarning) {
     dir.write("pw.u", "unit pw\n  class K;\n  class L posing K;\n  class M posing L;\nend;\n");
     ErrCapture err;
     ASSERT_NE(vnk_load_unit(S("pw")), nullptr);
-    EXPECT_EQ(err.text(), "unitinfo_tests: warning: pw.K posing pw.L actually poses pw.M\n");
+    EXPECT_EQ(err.text(), "pw.u:3: warning: pw.K posing pw.L actually poses pw.M\n");
     EXPECT_EQ(warning_count, 1);
     EXPECT_EQ(instance("pw", "K")->posedSelf(), instance("pw", "M"));
     EXPECT_EQ(posers(VNKUnit::unitNamed(S("pw"))),
