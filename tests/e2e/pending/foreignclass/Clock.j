@@ -1,0 +1,4 @@
+interface extern class Clock : Object
+  int ticks;
+  int times int n;
+end;
