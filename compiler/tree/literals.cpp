@@ -54,6 +54,8 @@ ZSObject* KLCNumberCST::outputValue() {
     ZSObject* text = number ? c_number(number) : value_.get();
     if (number && number->encoding() == 'l') return vnk_format("%@L", text);
     if (type_ == basic_types[KLC_LONG]) return vnk_format("%@LL", text);
+    // A float literal's text is a float constant in C, not a double one.
+    if (!number && type_ == basic_types[KLC_FLOAT]) return vnk_format("%@f", text);
     return text;
 }
 
