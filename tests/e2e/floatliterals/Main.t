@@ -12,8 +12,11 @@ implementation class Main
     boolean absorbed = top + 1.0 == top;
     <c>printf ("float: %d %d %d\n", same, summed, absorbed);</c>
 
-    double wide = 0.1, exact = 0.1d, third = 1.0 / 3.0;
-    <c>printf ("widened: %.17g %.17g %.17g\n", wide, exact, third);</c>
+    /* The division of floats, and the division of doubles that the wider
+       result chooses.  */
+    float q = 1.0 / 3.0;
+    double wide = 0.1, exact = 0.1d, narrow = q, third = 1.0 / 3.0;
+    <c>printf ("widened: %.17g %.17g %.17g %.17g\n", wide, exact, narrow, third);</c>
 
     float fmax = 3.4028235e38, fmin = 1.4e-45;
     double dmax = 1.7976931348623157d308, dmin = 4.9d-324;
