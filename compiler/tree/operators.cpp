@@ -232,15 +232,15 @@ ZSString* KLCBuiltinMethod::outputName() {
 }
 
 // The C text of operand I, converted to the operator's operand type where C
-// would not convert it: an int operand of the long multiplication (chosen
+// would not convert it so: an int operand of the long multiplication (chosen
 // for `long x = i * i`) or a float operand of the double division is
-// computed at the operator's width. Byte and char operands of int
-// operators are promoted by C itself.
+// computed at the operator's width, and a negative byte compared as a char
+// is the char it widens to, not a negative int. C promotes byte and char
+// operands of int operators as the language widens them.
 ZSObject* KLCBuiltinMethod::operandResult(KLCTop* operand, int i) {
     KLCBasic* want = dynamic_cast<KLCBasic*>(argumentAt(i)->type());
     KLCBasic* have = dynamic_cast<KLCBasic*>(operand->type());
-    if (want && have && want != have &&
-        (want->basicKind() == KLC_LONG || want->basicKind() == KLC_DOUBLE))
+    if (want && have && want != have && want->basicKind() != KLC_INT)
         return vnk_format("((%@) (%@))", want->outputTypeName(), operand->result());
     return operand->result();
 }

@@ -129,13 +129,14 @@ TEST_F(Operators, CTextOfEachKindOfOperator) {
         {{"==", ":"}, a, "p", b, "q", o, "(p) == ((void *) q)"},
         {{"!=", ":"}, a, "p", a, "r", o, "(p) != (r)"},
         {{"==", ":"}, i, "x", i, "y", o, "(x) == (y)"},
-        // Operands narrower than a long or double operator are converted;
-        // C promotes a byte to int itself.
+        // Operands narrower than the operator's are converted, but where C
+        // promotes them to int as the language widens them.
         {{"*", ":"}, i, "x", i, "y", l, "(((kal_long) (x))) * (((kal_long) (y)))", l},
         {{">>>", ":"}, i, "x", i, "y", l, "(unsigned long long) ((kal_long) (x)) >> y", l},
         {{"-"}, i, "x", nullptr, nullptr, l, "-(((kal_long) (x)))", l},
         {{"/", ":"}, f, "u", f, "v", d, "(((kal_double) (u))) / (((kal_double) (v)))", d},
         {{"+", ":"}, y, "t", i, "x", i, "(t) + (x)", i},
+        {{"<", ":"}, y, "t", basic(KLC_CHAR), "c", o, "(((kal_char) (t))) < (c)", basic(KLC_CHAR)},
     };
     std::string body;
     for (auto& r : rows) {
@@ -162,7 +163,8 @@ TEST_F(Operators, CTextOfEachKindOfOperator) {
     EXPECT_COMPILES(
         out.text() +
         "void f (i_opc_A p, i_opc_B q, i_opc_A r, kal_int x, kal_int y, kal_long m, kal_long n, "
-        "kal_byte t, kal_float u, kal_float v)\n{\n    kal_int r_i; kal_long r_l; kal_byte r_o; "
+        "kal_byte t, kal_float u, kal_float v, kal_char c)\n{\n    kal_int r_i; kal_long r_l; "
+        "kal_byte r_o; "
         "kal_double r_d;\n" +
         body + "}\n");
 }

@@ -16,6 +16,11 @@ implementation class Main
     float fthird = one / three;
     double narrow = fthird;
     <c>printf ("double: %.1f %.1f %.17g %.17g\n", fsum, dsum, third, narrow);</c>
+
+    byte minus = byte (-1);
+    char all = char (65535), five = char (5);
+    boolean same = minus == all, below = minus < five;
+    <c>printf ("char: %d %d\n", same, below);</c>
     return 0;
   }
 end;
