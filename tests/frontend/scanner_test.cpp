@@ -75,6 +75,8 @@ TEST(Scanner, Numbers) {
          "t.t:1: number too large: 3.5e38\nt.t:1: number too small: 1.0e-46\n"
          "t.t:1: number too large: 1.8d308\nt.t:1: number too small: 1d-330\n"},
         {"'a' '\\n' '\\''", "NUMBER 'a':byte\nNUMBER '\\n':byte\nNUMBER '\\'':byte\n", ""},
+        // C's character constants hold no raw line end.
+        {"'\n' '\r'", "NUMBER '\\012':byte\nNUMBER '\\015':byte\n", ""},
         {"'' 'ab'", "NUMBER '':byte\nNUMBER 'ab':byte\n",
          "t.t:1: bad ASCII byte constant\nt.t:1: bad ASCII byte constant\n"},
     };

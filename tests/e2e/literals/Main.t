@@ -11,7 +11,9 @@ implementation class Main
     <c>printf ("ints: %d %d %d %d %d\n", imax, imin, h, nh, o);</c>
     <c>printf ("longs: %lld %lld %lld %lld %lld %lld\n", lmax, lmin, all, wide, l1, nl);</c>
     byte nl1 = '\n', tab = '\t', q = '\'', bs = '\\', ff = '\f', cr = '\r', dq = '"';
-    <c>printf ("bytes: %d %d %d %d %d %d %d\n", nl1, tab, q, bs, ff, cr, dq);</c>
+    byte raw = '
+';
+    <c>printf ("bytes: %d %d %d %d %d %d %d %d\n", nl1, tab, q, bs, ff, cr, dq, raw);</c>
     return 0;
   }
 end;
