@@ -24,6 +24,11 @@ implementation class Main
     int it = catch (tag) ({ [tag throw 1 < 2]; 0; });
     <c>printf ("converted: %g %d %g %g %d %d %d %d\n", di, idd, fd, df, bi, ti, ib, it);</c>
 
+    int first = catch (tag) ({ [tag throw (7, 2.5d)]; 0; });
+    Object nothing = catch (tag) ({ [tag throw nil]; tag; });
+    char wide = catch (tag) ({ [tag throw byte (-1)]; char (0); });
+    <c>printf ("tuple, nil, byte as char: %d %d %u\n", first, nothing == 0, wide);</c>
+
     double none = catch (tag) ({ [tag throw]; 1.0d; });
     Object obj = catch (tag) ({ [tag throw]; tag; });
     boolean tn = catch (tag) ({ [tag throw]; 1 < 2; });
