@@ -230,17 +230,10 @@ pym_va_value (int te, va_list *ap)
   union pym_value v = {0};
   if (integral_te (te))
     v.i = te == PYM_TE_LONG ? va_arg (*ap, kal_long) : va_arg (*ap, int);
-  else if (te == PYM_TE_DOUBLE)
+  else if (floating_te (te))
+    /* Calls of a method with dynamic arguments are variadic from the first
+       of them on: a float arrives promoted to double.  */
     v.d = va_arg (*ap, double);
-  else if (te == PYM_TE_FLOAT)
-    {
-      /* Calls cast to the actual argument types pass a float as it is, not
-         promoted: its bits are the low half of the double slot.  */
-      double slot = va_arg (*ap, double);
-      kal_float f;
-      memcpy (&f, &slot, sizeof f);
-      v.d = f;
-    }
   else if (pointer_te (te))
     v.p = va_arg (*ap, void *);
   else if (te != PYM_TE_VOID)

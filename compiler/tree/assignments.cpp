@@ -222,8 +222,13 @@ void KLCCast::compileAssignment(KLCTop* value) { expr_->compileAssignment(value)
 
 KLCTop* KLCCast::lhsInvalid() { return expr_->lhsInvalid(); }
 
+// A number cast to boolean is true when it is not zero: a plain C cast to
+// the byte that holds a boolean would keep -1 and make 256 or 0.5 false.
 ZSObject* KLCCast::result() {
     KLCType* t = type_ ? type_.get() : desired_type_.get();
+    KLCType* from = expr_->type();
+    if (t == basic_types[KLC_BOOLEAN] && from && from != t && from->tupleSingleElement() != t)
+        return vnk_format("((%@) ((%@) != 0))", t->outputTypeName(), expr_->result());
     return vnk_format("((%@) (%@))", t->outputTypeName(), expr_->result());
 }
 

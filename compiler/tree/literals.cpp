@@ -1,6 +1,8 @@
 #include "compiler/tree/literals.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "compiler/tree/metas.h"
 #include "compiler/tree/types.h"
@@ -53,7 +55,14 @@ ZSObject* KLCNumberCST::outputValue() {
     ZSNumber* number = zs_cast<ZSNumber>(value_);
     ZSObject* text = number ? c_number(number) : value_.get();
     if (number && number->encoding() == 'l') return vnk_format("%@L", text);
+    // C has no negative constants: the smallest long is the negation of a
+    // constant that does not fit, which the C compiler warns of.
+    if (number && type_ == basic_types[KLC_LONG] && strchr("cCsSiIqQ", number->encoding()) &&
+        number->longLongValue() == INT64_MIN)
+        return ZSString::stringWithCString("(-9223372036854775807LL - 1)");
     if (type_ == basic_types[KLC_LONG]) return vnk_format("%@LL", text);
+    // A float literal's text is a float constant in C, not a double one.
+    if (!number && type_ == basic_types[KLC_FLOAT]) return vnk_format("%@f", text);
     return text;
 }
 

@@ -231,6 +231,20 @@ ZSString* KLCBuiltinMethod::outputName() {
     return output_name_;
 }
 
+// The C text of operand I, converted to the operator's operand type where C
+// would not convert it so: an int operand of the long multiplication (chosen
+// for `long x = i * i`) or a float operand of the double division is
+// computed at the operator's width, and a negative byte compared as a char
+// is the char it widens to, not a negative int. C promotes byte and char
+// operands of int operators as the language widens them.
+ZSObject* KLCBuiltinMethod::operandResult(KLCTop* operand, int i) {
+    KLCBasic* want = dynamic_cast<KLCBasic*>(argumentAt(i)->type());
+    KLCBasic* have = dynamic_cast<KLCBasic*>(operand->type());
+    if (want && have && want != have && want->basicKind() != KLC_INT)
+        return vnk_format("((%@) (%@))", want->outputTypeName(), operand->result());
+    return operand->result();
+}
+
 ZSObject* KLCBuiltinMethod::resultOfInvocation(KLCTop* invocation) {
     ZSVector* args = invocation->invocationArguments();
     KLCTop* a = static_cast<KLCTop*>(args->_elementAtIndex(0));
@@ -238,36 +252,36 @@ ZSObject* KLCBuiltinMethod::resultOfInvocation(KLCTop* invocation) {
     switch (op) {
     case KLC_OP_NEG:
     case KLC_OP_LNOT:
-        return vnk_format("%s(%@)", text, a->result());
+        return vnk_format("%s(%@)", text, operandResult(a, 0));
     case KLC_OP_NOT:
         // The complement of a truth value is its negation: C's ~ on 1 is not 0.
         if (a->type() == basic_types[KLC_BOOLEAN]) return vnk_format("!(%@)", a->result());
-        return vnk_format("%s(%@)", text, a->result());
+        return vnk_format("%s(%@)", text, operandResult(a, 0));
     default:
         break;
     }
     KLCTop* b = static_cast<KLCTop*>(args->_elementAtIndex(1));
     switch (op) {
     case KLC_OP_USHR: {
-        // The unsigned type of the operand's own width: a long is not cut to
-        // 32 bits first.
-        bool wide = a->type() == basic_types[KLC_LONG];
-        return vnk_format("(%s) %@ >> %@", wide ? "unsigned long long" : "unsigned", a->result(),
-                          b->result());
+        // The unsigned type of the operator's width: a long is not cut to 32
+        // bits first.
+        bool wide = argumentAt(0)->type() == basic_types[KLC_LONG];
+        return vnk_format("(%s) %@ >> %@", wide ? "unsigned long long" : "unsigned",
+                          operandResult(a, 0), b->result());
     }
     case KLC_OP_NE:
     case KLC_OP_EQ: {
         KLCType* ta = a->type();
         KLCType* tb = b->type();
         bool cast = ta && tb && ta->isObjectType() && tb->isObjectType() && ta != tb;
-        return vnk_format("(%@) %s (%s%@)", a->result(), text, cast ? "(void *) " : "",
-                          b->result());
+        return vnk_format("(%@) %s (%s%@)", operandResult(a, 0), text, cast ? "(void *) " : "",
+                          operandResult(b, 1));
     }
     case KLC_OP_LAND:
     case KLC_OP_LOR:
     case KLC_OP_IMPLIES:
         VNK_CONSISTENCY_FAILURE();
     default:
-        return vnk_format("(%@) %s (%@)", a->result(), text, b->result());
+        return vnk_format("(%@) %s (%@)", operandResult(a, 0), text, operandResult(b, 1));
     }
 }

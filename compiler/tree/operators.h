@@ -58,4 +58,7 @@ public:
     int operatorIndex() const { return op; }
     ZSString* outputName() override;
     ZSObject* resultOfInvocation(KLCTop* invocation) override;
+
+private:
+    ZSObject* operandResult(KLCTop* operand, int i);
 };

@@ -456,7 +456,10 @@ KLCTop* KLCUnvocation::elaborate() {
         note_at(this, "possible methods are (with declaration line):");
         for (ZSCons* c = eligible_methods_; c; c = next_cell(c)) {
             KLCMethod* m = static_cast<KLCMethod*>(c->car.get());
-            note_at(m, "%@", method_description(m, true));
+            // An operator method has no place of its own: it is listed at
+            // the invocation.
+            note_at(m->filename() ? static_cast<KLCTop*>(m) : this, "%@",
+                    method_description(m, true));
         }
     }
     for (ZSCons* c = eligible_methods_; c; c = next_cell(c))

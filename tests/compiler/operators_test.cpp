@@ -103,6 +103,9 @@ TEST_F(Operators, CTextOfEachKindOfOperator) {
     KLCType* i = basic(KLC_INT);
     KLCType* l = basic(KLC_LONG);
     KLCType* o = basic(KLC_BOOLEAN);
+    KLCType* y = basic(KLC_BYTE);
+    KLCType* f = basic(KLC_FLOAT);
+    KLCType* d = basic(KLC_DOUBLE);
     struct {
         std::initializer_list<const char*> names;
         KLCType* t1;
@@ -111,6 +114,7 @@ TEST_F(Operators, CTextOfEachKindOfOperator) {
         const char* v2;
         KLCType* resultType;
         const char* text;
+        KLCType* method = nullptr; // the method's first operand type, else t1's
     } rows[] = {
         {{"-"}, i, "-3", nullptr, nullptr, i, "-(-3)"},
         {{"~"}, i, "x", nullptr, nullptr, i, "~(x)"},
@@ -125,10 +129,21 @@ TEST_F(Operators, CTextOfEachKindOfOperator) {
         {{"==", ":"}, a, "p", b, "q", o, "(p) == ((void *) q)"},
         {{"!=", ":"}, a, "p", a, "r", o, "(p) != (r)"},
         {{"==", ":"}, i, "x", i, "y", o, "(x) == (y)"},
+        // Operands narrower than the operator's are converted, but where C
+        // promotes them to int as the language widens them.
+        {{"*", ":"}, i, "x", i, "y", l, "(((kal_long) (x))) * (((kal_long) (y)))", l},
+        {{">>>", ":"}, i, "x", i, "y", l, "(unsigned long long) ((kal_long) (x)) >> y", l},
+        {{"-"}, i, "x", nullptr, nullptr, l, "-(((kal_long) (x)))", l},
+        {{"/", ":"}, f, "u", f, "v", d, "(((kal_double) (u))) / (((kal_double) (v)))", d},
+        {{"+", ":"}, y, "t", i, "x", i, "(t) + (x)", i},
+        {{"<", ":"}, y, "t", basic(KLC_CHAR), "c", o, "(((kal_char) (t))) < (c)", basic(KLC_CHAR)},
     };
     std::string body;
     for (auto& r : rows) {
-        KLCBuiltinMethod* m = operators(r.names).front();
+        std::vector<KLCBuiltinMethod*> ms = operators(r.names);
+        KLCBuiltinMethod* m = ms.front();
+        for (KLCBuiltinMethod* c : ms)
+            if (c->argumentAt(0)->type() == (r.method ? r.method : r.t1)) m = c;
         KLCTop* call =
             r.t2 ? TestInvocation::with(m, r.resultType, {value(r.t1, r.v1), value(r.t2, r.v2)})
                  : TestInvocation::with(m, r.resultType, {value(r.t1, r.v1)});
@@ -137,6 +152,7 @@ TEST_F(Operators, CTextOfEachKindOfOperator) {
         body += std::string("    ") +
                 (r.resultType == l   ? "r_l"
                  : r.resultType == o ? "r_o"
+                 : r.resultType == d ? "r_d"
                                      : "r_i") +
                 " = " + text + ";\n";
     }
@@ -147,7 +163,9 @@ TEST_F(Operators, CTextOfEachKindOfOperator) {
     EXPECT_COMPILES(
         out.text() +
         "void f (i_opc_A p, i_opc_B q, i_opc_A r, kal_int x, kal_int y, kal_long m, kal_long n, "
-        "kal_byte t)\n{\n    kal_int r_i; kal_long r_l; kal_byte r_o;\n" +
+        "kal_byte t, kal_float u, kal_float v, kal_char c)\n{\n    kal_int r_i; kal_long r_l; "
+        "kal_byte r_o; "
+        "kal_double r_d;\n" +
         body + "}\n");
 }
 

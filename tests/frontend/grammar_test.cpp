@@ -426,6 +426,21 @@ TEST(Grammar, VoidOperands) {
         body(r.name, r.statement, r.diagnostics.c_str());
 }
 
+// An operator method has no place in a source: a candidate of an
+// unresolved operator invocation is listed at the invocation.
+TEST(Grammar, OperatorCandidatesListedAtTheInvocation) {
+    check({"char incremented",
+           "interface class X : State end;\ninterface instance X\n  void f int i;\nend;\n",
+           "implementation class X end;\nimplementation instance X\n  void f int i\n  {\n"
+           "    char c = char (i);\n    c++;\n  }\nend;\n",
+           "DIR/x.t: in main extension of instance u.X:\nDIR/x.t:6: unable to deduce type of "
+           "expression\nDIR/x.t:6: in context of possible types: char\nDIR/x.t:6: invocation "
+           "wasn't resolved of method `+' <char> `:' <int>\nDIR/x.t:6: possible methods are (with "
+           "declaration line):\nDIR/x.t:6: <char> `+ :' <char, char> implemented by class "
+           "_builtin_.Top\nDIR/x.t:6: <byte> `+ :' <byte, byte> implemented by class "
+           "_builtin_.Top\n"});
+}
+
 // An implementation head whose class name resolves to no class opens no
 // extension: its definitions are read outside any, and nothing is compiled.
 TEST(Grammar, ImplementationHeadNamingNoClass) {

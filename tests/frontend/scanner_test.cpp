@@ -65,7 +65,18 @@ TEST(Scanner, Numbers) {
         {"1.5e 2d+ 1.5e-", "NUMBER\nNUMBER\nNUMBER\n",
          "t.t:1: malformed number: 1.5e\nt.t:1: malformed number: 2d+\n"
          "t.t:1: malformed number: 1.5e-\n"},
+        // Neither does a value that its type cannot hold or that becomes
+        // zero; the limits of float and double and a subnormal are values.
+        {"3.4028235e38 1.4e-45 1.7976931348623157d308 4.9d-324",
+         "NUMBER 3.4028235e38:float\nNUMBER 1.4e-45:float\nNUMBER 1.7976931348623157e308:double\n"
+         "NUMBER 4.9e-324:double\n",
+         ""},
+        {"3.5e38 1.0e-46 1.8d308 1d-330", "NUMBER\nNUMBER\nNUMBER\nNUMBER\n",
+         "t.t:1: number too large: 3.5e38\nt.t:1: number too small: 1.0e-46\n"
+         "t.t:1: number too large: 1.8d308\nt.t:1: number too small: 1d-330\n"},
         {"'a' '\\n' '\\''", "NUMBER 'a':byte\nNUMBER '\\n':byte\nNUMBER '\\'':byte\n", ""},
+        // C's character constants hold no raw line end.
+        {"'\n' '\r'", "NUMBER '\\012':byte\nNUMBER '\\015':byte\n", ""},
         {"'' 'ab'", "NUMBER '':byte\nNUMBER 'ab':byte\n",
          "t.t:1: bad ASCII byte constant\nt.t:1: bad ASCII byte constant\n"},
     };

@@ -108,7 +108,7 @@ i_demo_Main_i_main_r (i_demo_Main self,
   {
     printf ("send plus -> %.2f\n", _2_);
   }
-  _2_ = ((kal_double (*) (void *, selector, kal_float, kal_int)) pym_send) (c, &_sd_d_plus_f_i, 0.25f, 3);
+  _2_ = ((kal_double (*) (void *, selector, ...)) pym_send) (c, &_sd_d_plus_f_i, 0.25f, 3);
   {
     printf ("send plus -> %.2f\n", _2_);
   }

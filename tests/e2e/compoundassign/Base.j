@@ -1,0 +1,13 @@
+interface class Base : Object
+{
+  static long total;
+}
+  long total;
+end;
+
+interface instance Base
+{
+  public mutable int shared;
+  protected double ratio;
+}
+end;
