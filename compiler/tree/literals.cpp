@@ -61,8 +61,6 @@ ZSObject* KLCNumberCST::outputValue() {
         number->longLongValue() == INT64_MIN)
         return ZSString::stringWithCString("(-9223372036854775807LL - 1)");
     if (type_ == basic_types[KLC_LONG]) return vnk_format("%@LL", text);
-    // A float literal's text is a float constant in C, not a double one.
-    if (!number && type_ == basic_types[KLC_FLOAT]) return vnk_format("%@f", text);
     return text;
 }
 
