@@ -433,7 +433,7 @@ void load_info_file(VNKFile* file) {
         report_context_pop();
         return;
     }
-    FILE* f = fopen(name->cString(), "r");
+    FILE* f = vnk_open_input_file(name->cString());
     if (!f) {
         ::error("%@: %s", name, strerror(errno));
         return;

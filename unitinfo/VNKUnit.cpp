@@ -163,7 +163,7 @@ int vnk_read_unit_file(ZSString* name, ZSVector* path, ZSString* extra, VNKUnitA
     ZSLocal<ZSString> file(vnk_format("%@.u", name));
     if (ZSString* found = vnk_search_file(file, path, name, extra)) file = found;
     if (filename) *filename = file;
-    FILE* f = fopen(file->cString(), "r");
+    FILE* f = vnk_open_input_file(file->cString());
     if (!f) {
         ::error("%@: %s", file.get(), strerror(errno));
         return -1;

@@ -269,6 +269,17 @@ FILE* open_temporary(const char* name, char* temporary) {
 
 } // namespace
 
+FILE* vnk_open_input_file(const char* path) {
+    FILE* f = fopen(path, "r");
+    struct stat st;
+    if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        fclose(f);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return f;
+}
+
 ZSFILEStream* vnk_open_output_file(ZSString* name) {
     // An output named like one of the run's inputs would destroy the input.
     if (vnk_is_input_file(name)) {

@@ -4,6 +4,8 @@
 // and extensions used in messages.
 #pragma once
 
+#include <cstdio>
+
 #include "foundation/ZSFmtArg.h"
 #include "foundation/formac.h"
 
@@ -53,6 +55,9 @@ ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, in
 // files is refused. The stream writes to a temporary in the same directory
 // until vnk_close_output_file; an existing device is written in place.
 ZSFILEStream* vnk_open_output_file(ZSString* name);
+// Opens a file to be read; a directory fails as its open would elsewhere,
+// with errno EISDIR, since its read would fail in the middle of a scan.
+FILE* vnk_open_input_file(const char* path);
 // Closes an output of vnk_open_output_file and, when keep is true and every
 // write succeeded, renames it to its name; otherwise its temporary is
 // removed. False (errno set) when a write, the close or the rename failed.

@@ -97,7 +97,7 @@ void load_file(VNKFile* file, bool interface, bool mustExist) {
         if (file->loadedInterface()) return;
         if (!mustExist && file->loadedImplementation()) return;
         name = file->interfaceFilename();
-        f = fopen(name->cString(), "r");
+        f = vnk_open_input_file(name->cString());
         if (f) {
             file->setLoadedInterface();
         } else if (mustExist) {
@@ -111,7 +111,7 @@ void load_file(VNKFile* file, bool interface, bool mustExist) {
         if (file->loadedImplementation()) return;
         if (!mustExist && file->loadedInterface()) return;
         name = file->implementationFilename();
-        f = fopen(name->cString(), "r");
+        f = vnk_open_input_file(name->cString());
         if (!f) {
             error("%@: %s", name, strerror(errno));
             return;

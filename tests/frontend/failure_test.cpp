@@ -51,6 +51,14 @@ const FailureCase failure_cases[] = {
      "sed -i 's/uses kal;/uses kal, nosuch;/' shapes.u",
      {},
      "shapes.u:3: nosuch.u: No such file or directory\n"},
+    {"InputIsADirectory",
+     "mv counter.t ct && mkdir counter.t",
+     {},
+     "kelc: counter.t: Is a directory\n"},
+    {"UnitFileIsADirectory",
+     "mv shapes.u su && mkdir shapes.u",
+     {},
+     "kelc: shapes.u: Is a directory\n"},
 };
 
 class Failure : public testing::TestWithParam<FailureCase> {};

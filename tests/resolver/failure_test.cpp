@@ -76,6 +76,17 @@ const FailureCase failure_cases[] = {
      ".",
      {"-1", "prog"},
      "zv: src/geo/Shape.i: No such file or directory\n"},
+    {"InfoFileIsADirectory",
+     "mv src/prog/Label.i li && mkdir src/prog/Label.i",
+     ".",
+     {"-static", "prog"},
+     "zv: in unit \"prog\":\nzv: src/prog/Label.i: Is a directory\n"},
+    {"UnitFileIsADirectory",
+     "mv src/geo/geo.u gu && mkdir src/geo/geo.u",
+     ".",
+     {"-static", "prog"},
+     "src/prog/prog.u:5: src/geo/geo.u: Is a directory\n"
+     "src/prog/prog.u:7: no known unit: `geo'\n"},
 };
 
 class Failure : public testing::TestWithParam<FailureCase> {};
