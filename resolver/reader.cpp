@@ -318,6 +318,9 @@ void VRZExtension::digestInfo(ZSObject* entries) {
     }
 }
 
+// The unit file entry whose info file is being digested.
+static VNKFile* info_file_digested = nullptr;
+
 static void digest_extension_entry(ZSObject* args) {
     ZSObject* name = first(args);
     VRZMeta* meta = parse_meta_indication(second(args), 1, nullptr);
@@ -331,6 +334,15 @@ static void digest_extension_entry(ZSObject* args) {
     if (!extension) {
         ::error("%@ does not have an extension named `%@'", vnk_meta_description(meta->structure()),
                 n);
+        return;
+    }
+    // An info file describes extensions of its own unit's files only: one
+    // copied from another unit would describe that unit's extensions again
+    // and leave its own file's undescribed.
+    VNKFile* container = extension->container();
+    if (info_file_digested && container && container->unit() != info_file_digested->unit()) {
+        ::error("%@ belongs to `%@'", vnk_extension_description(extension),
+                container->interfaceFilename());
         return;
     }
     report_context_push(vnk_format("in %@", vnk_extension_description(extension)));
@@ -414,9 +426,12 @@ static ZSDictionary* kept_info_data = nullptr;
 
 void vrz_keep_info_data(bool on) { keeping_info_data = on; }
 
-static void digest_datum(ZSObject* datum, ZSString* name) {
+static void digest_datum(ZSObject* datum, ZSString* name, VNKFile* file) {
+    VNKFile* outer = info_file_digested;
+    info_file_digested = file;
     for (ZSObject* e = datum; as_list(e); e = rest(e))
         digest_top_entry(first(e), name);
+    info_file_digested = outer;
 }
 
 void load_info_file(VNKFile* file) {
@@ -429,7 +444,7 @@ void load_info_file(VNKFile* file) {
         VNKFileReading reading(name);
         report_context_push(ZSString::stringWithCString("at top level"));
         current_line = static_cast<ZSNumber*>(kept->cdr.get())->intValue();
-        digest_datum(kept->car.get(), name);
+        digest_datum(kept->car.get(), name, file);
         report_context_pop();
         return;
     }
@@ -456,7 +471,7 @@ void load_info_file(VNKFile* file) {
         if (keeping_info_data)
             vnk_locked(kept_info_data, ZSDictionary::dictionary)
                 ->setObject(ZSCons::cons(datum, ZSNumber::numberWithInt(current_line)), name);
-        digest_datum(datum, name);
+        digest_datum(datum, name, file);
     }
     stream->close();
     report_context_pop();

@@ -81,6 +81,14 @@ const FailureCase failure_cases[] = {
      ".",
      {"-static", "prog"},
      "zv: in unit \"prog\":\nzv: src/prog/Label.i: Is a directory\n"},
+    {"InfoFileOfAnotherUnit",
+     "cp src/geo/Shape.i src/prog/Label.i",
+     ".",
+     {"-static", "prog"},
+     "src/prog/Label.i: at top level:\n"
+     "src/prog/Label.i:23: main extension of instance geo.Shape belongs to "
+     "`src/geo/Shape.j'\n"
+     "src/prog/Label.i:23: main extension of class geo.Shape belongs to `src/geo/Shape.j'\n"},
     {"UnitFileIsADirectory",
      "mv src/geo/geo.u gu && mkdir src/geo/geo.u",
      ".",
