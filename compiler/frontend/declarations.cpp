@@ -342,6 +342,9 @@ void declare_accessor(ZSString* name, KLCType* type, bool setter, uint32_t quali
     KLCMethod* m = accessor(name, type, setter);
     if (qualifiers & KLC_REDECLARE) m->setRedo(KLC_REDECLARE);
     declare_method(m);
+    // An implementation read for its declarations, its interface missing,
+    // enters its methods as defined; its accessors are defined there too.
+    if (declaration_scope == 2 && !c_output) m->setDefined(true);
 }
 } // namespace
 

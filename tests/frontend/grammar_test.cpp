@@ -634,6 +634,23 @@ TEST(Grammar, ClassReadFromItsImplementation) {
     EXPECT_EQ(code.find("i_u_Y_i_g_i ("), std::string::npos);
 }
 
+TEST(Grammar, ClassReadFromItsImplementationHasItsAccessors) {
+    // The accessors of Y's public and mutable variable count as defined
+    // there, as its methods do: Y's implementation is complete.
+    Scratch s;
+    Case c = {"", "interface class X : State end;\ninterface instance X\n  int f Y y;\nend;\n",
+              "implementation class X end;\nimplementation instance X\n"
+              "  int f Y y { [y set_count 2]; return [y count]; }\nend;\n",
+              ""};
+    compile(s, c);
+    std::remove(s.path("y.j").c_str());
+    s.write("y.t", "implementation class Y : State end;\nimplementation instance Y\n"
+                   "{\n  public mutable int count;\n}\nend;\n");
+    RunResult r = s.kelc({"-u", "u", "x.t"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
 TEST(Grammar, StackOverflowEndsTheFileParse) {
     std::string t = "implementation class X end;\nimplementation instance X\n  int f\n  {\n"
                     "    return " +
