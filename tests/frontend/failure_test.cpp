@@ -59,6 +59,11 @@ const FailureCase failure_cases[] = {
      "mv shapes.u su && mkdir shapes.u",
      {},
      "kelc: shapes.u: Is a directory\n"},
+    {"UnitFileReadFails",
+     "mv shapes.u su && ln -s /proc/self/mem shapes.u",
+     {},
+     "shapes.u:1: read error: Input/output error\n"
+     "shapes.u:1: parse error at `' (parse error, expecting `UNIT')\n"},
 };
 
 class Failure : public testing::TestWithParam<FailureCase> {};
@@ -83,6 +88,20 @@ TEST_P(Failure, ClearErrorNoOutputSourcesKept) {
 
 INSTANTIATE_TEST_SUITE_P(Kelc, Failure, testing::ValuesIn(failure_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A source whose read fails half-way (the link leads to a file that opens
+// but cannot be read) is an error at its place, and the run leaves nothing.
+TEST(Failure, SourceReadErrorLeavesNoOutput) {
+    Scratch s;
+    s.copyFixture("shapes");
+    ASSERT_EQ(s.shell("mv counter.t ct && ln -s /proc/self/mem counter.t").status, 0);
+    auto before = snapshot(s.dir());
+    RunResult r = s.kelc({"-u", "shapes", "counter.t"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("/counter.t:1: read error: Input/output error\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(snapshot(s.dir()), before) << "an output or temporary was left";
+}
 
 // A unit whose one source file compiles to a large C output, so that a run
 // is still writing when it is stopped.

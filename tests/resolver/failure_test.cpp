@@ -89,6 +89,13 @@ const FailureCase failure_cases[] = {
      "src/prog/Label.i:23: main extension of instance geo.Shape belongs to "
      "`src/geo/Shape.j'\n"
      "src/prog/Label.i:23: main extension of class geo.Shape belongs to `src/geo/Shape.j'\n"},
+    {"UnitFileReadFails",
+     "mv src/geo/geo.u gu && ln -s /proc/self/mem src/geo/geo.u",
+     ".",
+     {"-static", "prog"},
+     "src/geo/geo.u:1: read error: Input/output error\n"
+     "src/geo/geo.u:1: parse error at `' (parse error, expecting `UNIT')\n"
+     "src/prog/prog.u:7: no known unit: `geo'\n"},
     {"UnitFileIsADirectory",
      "mv src/geo/geo.u gu && mkdir src/geo/geo.u",
      ".",
