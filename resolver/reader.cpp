@@ -459,9 +459,14 @@ void load_info_file(VNKFile* file) {
     report_context_push(ZSString::stringWithCString("at top level"));
     ZSLLex* lexer = ZSLLex::lexerWithStream(stream);
     ZSString* message = nullptr;
+    errno = 0;
     ZSObject* datum = guarded_read(lexer, &message);
+    int readError = ferror(f) ? (errno ? errno : EIO) : 0;
     current_line = lexer->line_counter + 1;
-    if (message)
+    // A failed read ends the input early: what was read is not the file.
+    if (readError)
+        ::error("read error: %s", strerror(readError));
+    else if (message)
         ::error("bad info file: %@", message);
     else if (datum == zsl_lex_eof)
         ::error("bad info file (EOF)");

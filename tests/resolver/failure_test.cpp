@@ -89,6 +89,11 @@ const FailureCase failure_cases[] = {
      "src/prog/Label.i:23: main extension of instance geo.Shape belongs to "
      "`src/geo/Shape.j'\n"
      "src/prog/Label.i:23: main extension of class geo.Shape belongs to `src/geo/Shape.j'\n"},
+    {"InfoFileReadFails",
+     "mv src/prog/Label.i li && ln -s /proc/self/mem src/prog/Label.i",
+     ".",
+     {"-static", "prog"},
+     "src/prog/Label.i: at top level:\nsrc/prog/Label.i:1: read error: Input/output error\n"},
     {"UnitFileReadFails",
      "mv src/geo/geo.u gu && ln -s /proc/self/mem src/geo/geo.u",
      ".",
