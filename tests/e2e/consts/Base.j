@@ -1,0 +1,24 @@
+interface class Base : Object
+{
+  const ci = 42;
+  const cl = 0x100000000;
+  const cb = 'A';
+  const cd = 2.5d;
+  const cf = 1.5;
+  const cs = "base\tconst";
+  const cneg = -7;
+  static int count;
+  local static int tl;
+  static ByteString name;
+}
+  void setup;
+  int bumped;
+end;
+
+interface instance Base
+{
+  public mutable int v;
+  int hidden;
+}
+  int sum;
+end;
