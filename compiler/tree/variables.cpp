@@ -264,6 +264,14 @@ KLCTop* KLCAlias::precompile() {
     return this;
 }
 
+// A value of the alias type stored into the variable: cast to the
+// variable's type where the two differ in class, as its C type is that of
+// its own class.
+void KLCAlias::compileAssignment(KLCTop* value) {
+    ZSLocal<KLCTop> stored(cast_if_needed(value, value_->type()));
+    value_->compileAssignment(stored);
+}
+
 // The variable read under the alias type: cast where the two differ in
 // class, so that a sub's narrower alias gives a value of its own type.
 KLCTop* KLCAlias::elaborate() { return cast_if_needed(value_, type_)->elaborate(); }
