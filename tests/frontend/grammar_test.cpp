@@ -194,9 +194,7 @@ TEST(Grammar, Declarations) {
         // the user's error at the redeclaration.
         {"redeclaration of a variable nobody declared",
          "interface class X : State end;\ninterface instance X\n{\n  redeclare X v;\n}\nend;\n",
-         plain_t,
-         "DIR/x.j: in main extension of instance u.X:\n"
-         "DIR/x.j:4: no variable `v' to redeclare\n"},
+         plain_t, "DIR/x.j:4: no variable `v' to redeclare\n"},
         {"variable missing from the interface",
          "interface class X : State end;\ninterface instance X end;\n",
          "implementation class X end;\nimplementation instance X\n{\n  int v;\n}\nend;\n",
