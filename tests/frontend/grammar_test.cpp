@@ -195,6 +195,12 @@ TEST(Grammar, Declarations) {
         {"redeclaration of a variable nobody declared",
          "interface class X : State end;\ninterface instance X\n{\n  redeclare X v;\n}\nend;\n",
          plain_t, "DIR/x.j:4: no variable `v' to redeclare\n"},
+        // A constant naming another constant shares its value: the unknown
+        // name in it is reported once, and the run has no internal error.
+        {"constant naming a constant with an unknown name",
+         "interface class X : State\n{\n  const k = nosuch;\n  const j = k;\n}\nend;\n"
+         "interface instance X end;\n",
+         plain_t, "DIR/x.j:3: undeclared variable `nosuch'\n"},
         {"variable missing from the interface",
          "interface class X : State end;\ninterface instance X end;\n",
          "implementation class X end;\nimplementation instance X\n{\n  int v;\n}\nend;\n",
