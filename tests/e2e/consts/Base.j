@@ -7,6 +7,11 @@ interface class Base : Object
   const cf = 1.5;
   const cs = "base\tconst";
   const cneg = -7;
+  const cexpr = ci * 2 + 1;
+  const clong = cl + ci;
+  const cchain = cexpr;
+  const later = cafter - 1;
+  const cafter = 10;
   static int count;
   local static int tl;
   static ByteString name;
@@ -21,4 +26,5 @@ interface instance Base
   int hidden;
 }
   int sum;
+  int scaled int a by int b = cexpr;
 end;

@@ -19,6 +19,11 @@ implementation instance Base
   public mutable int v;
   int hidden;
 }
+  int scaled int a by int b
+  {
+    return a * b + cchain;
+  }
+
   int sum
   {
     hidden = v + ci;

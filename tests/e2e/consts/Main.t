@@ -28,6 +28,9 @@ implementation class Main
     [m set_v 8];
     int s = [m sum], mv = [m v];
     <c>printf ("sum: %d %d\n", s, mv);</c>
+    int e = cexpr, ch = cchain, la = later, sc = [m scaled 1], sc2 = [m scaled 2 by 3];
+    long lo = clong;
+    <c>printf ("exprs: %d %d %d %lld %d %d\n", e, ch, la, lo, sc, sc2);</c>
     int p = [Peer look m];
     <c>printf ("peer: %d\n", p);</c>
     return 0;
