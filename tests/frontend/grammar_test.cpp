@@ -201,6 +201,17 @@ TEST(Grammar, Declarations) {
          "interface class X : State\n{\n  const k = nosuch;\n  const j = k;\n}\nend;\n"
          "interface instance X end;\n",
          plain_t, "DIR/x.j:3: undeclared variable `nosuch'\n"},
+        // A constant, a literal and a value are no variables: a store into
+        // one is refused where it is written.
+        {"stores into what is no variable",
+         "interface class X : State\n{\n  const k = 5;\n}\nend;\ninterface instance X\n  int f;\n"
+         "end;\n",
+         "implementation class X end;\nimplementation instance X\n  int f\n  {\n    int v;\n    k "
+         "= 4;\n"
+         "    3 = 4;\n    [self f] = 2;\n    (k, v) = (1, 2);\n    return k;\n  }\nend;\n",
+         "DIR/x.t: in main extension of instance u.X:\n"
+         "DIR/x.t:6: invalid lhs\nDIR/x.t:7: invalid lhs\nDIR/x.t:8: invalid lhs\n"
+         "DIR/x.t:9: invalid lhs\n"},
         {"variable missing from the interface",
          "interface class X : State end;\ninterface instance X end;\n",
          "implementation class X end;\nimplementation instance X\n{\n  int v;\n}\nend;\n",
