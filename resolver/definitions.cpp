@@ -380,7 +380,7 @@ ZSObject* VRZExtension::compileExtensionDescription(ZSObject* stream) {
             formac(stream, "%s\n{{{%#, %d}, %@}, ", i ? "," : "", vn, vn->length(),
                    type_encoding_macro(var->type()));
             formac(stream, "(char *) &((struct %@ *) 0)->%@ - (char *) 0}",
-                   x->outputExtensionStructName(), var->outputName());
+                   x->outputExtensionStructName(), vnk_c_variable_name(vn));
         }
     formac(stream, "\n}};\n");
     return stream;
