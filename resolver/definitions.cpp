@@ -2,6 +2,8 @@
 // declarations and descriptions of extensions: their constants, class
 // variables, thread-local slots, identities and, for the built-in classes,
 // their descriptor records.
+#include <cstring>
+
 #include "foundation/ZSCons.h"
 #include "foundation/ZSDictionary.h"
 #include "foundation/ZSEnumerator.h"
@@ -109,12 +111,35 @@ ZSObject* VRZSelector::compileDefinition(ZSObject* stream) {
     return stream;
 }
 
+// C reads two question marks followed by one of = ( ) / ' < ! > - as a
+// trigraph, which gcc warns of; in a text holding two question marks in a row
+// the quoted form is written with every question mark that follows another
+// escaped. Other texts are written in their quoted form as they are.
+static void write_c_string(ZSObject* stream, ZSString* text) {
+    int n = text->length();
+    if (n < 2 || !memmem(text->cString(), n, "??", 2)) {
+        formac(stream, "%#", text);
+        return;
+    }
+    ZSMutableString* quoted = ZSMutableString::mutableString();
+    formac(quoted, "%#", text);
+    ZSMutableString* literal = ZSMutableString::mutableString();
+    const char* q = quoted->cString();
+    for (int i = 0; i < quoted->length(); ++i) {
+        if (q[i] == '?' && i > 0 && q[i - 1] == '?') literal->appendCChar('\\');
+        literal->appendCChar(q[i]);
+    }
+    formac(stream, "%@", literal);
+}
+
 ZSObject* VRZStringCST::compileDefinition(ZSObject* stream) {
     ZSString* text = structure_->string();
     formac(stream, "static struct %@ %@ = {{(%@) &%@, KGC_BLACK}, ",
            byte_string_instance->outputTypeName(), structure_->outputDefinitionName(),
            vnk_state_class->outputTypeName(), byte_string_instance->metaDefinitionName());
-    formac(stream, "{%d, (void *) %#}};\n", text->length(), text);
+    formac(stream, "{%d, (void *) ", text->length());
+    write_c_string(stream, text);
+    formac(stream, "}};\n");
     return stream;
 }
 
@@ -355,7 +380,7 @@ ZSObject* VRZExtension::compileExtensionDescription(ZSObject* stream) {
             formac(stream, "%s\n{{{%#, %d}, %@}, ", i ? "," : "", vn, vn->length(),
                    type_encoding_macro(var->type()));
             formac(stream, "(char *) &((struct %@ *) 0)->%@ - (char *) 0}",
-                   x->outputExtensionStructName(), var->outputName());
+                   x->outputExtensionStructName(), vnk_c_variable_name(vn));
         }
     formac(stream, "\n}};\n");
     return stream;

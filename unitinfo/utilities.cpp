@@ -128,6 +128,19 @@ ZSString* vnk_c_identifier(ZSString* name) {
     return ZSString::stringWithCStringNoCopy(bytes, n);
 }
 
+ZSString* vnk_c_variable_name(ZSString* name) {
+    static const char* const keywords[] = {
+        "asm",      "auto",   "break",    "case",   "char",     "const",    "continue", "default",
+        "do",       "double", "else",     "enum",   "extern",   "float",    "for",      "goto",
+        "if",       "inline", "int",      "long",   "register", "restrict", "return",   "short",
+        "signed",   "sizeof", "static",   "struct", "switch",   "typedef",  "typeof",   "union",
+        "unsigned", "void",   "volatile", "while"};
+    ZSString* id = vnk_c_identifier(name);
+    for (const char* k : keywords)
+        if (strcmp(id->cString(), k) == 0) return vnk_format("_kw_%@", id);
+    return id;
+}
+
 ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, int* newlines) {
     if (length > 2 && !memchr(text + 1, '\\', size_t(length - 2))) {
         // No escape: the bytes as they are, in one piece.

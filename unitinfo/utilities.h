@@ -46,6 +46,10 @@ ZSString* vnk_strip_extension(ZSString* name);
 void vnk_add_in_serial_order(ZSVector* v, ZSObject* obj);
 // A copy with each of ( ) - . / : replaced by "_".
 ZSString* vnk_c_identifier(ZSString* name);
+// The C name of a variable, an argument or an instance variable: its C
+// identifier, with "_kw_" in front of a C keyword (no name of the language
+// begins with an underscore, so none can meet it).
+ZSString* vnk_c_variable_name(ZSString* name);
 // The bytes between the first and the last of text, unescaped; *newlines
 // receives the number of newlines met, raw or escaped.
 ZSMutableString* vnk_unescape_string(const char* text, int length, int quote, int* newlines);

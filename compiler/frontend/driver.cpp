@@ -11,6 +11,7 @@
 #include "compiler/tree/helpers.h"
 #include "compiler/tree/metas.h"
 #include "compiler/tree/statements.h"
+#include "compiler/tree/variables.h"
 #include "foundation/ZSCons.h"
 #include "foundation/ZSDictionary.h"
 #include "foundation/ZSSet.h"
@@ -262,8 +263,14 @@ void declaration_pass(VNKFile* file) {
                            postponed_behaviour_supers);
     }
     if (postponed_aliases) {
-        retry_postponed_aliases(true);
-        if (postponed_aliases) internal_error("postponed aliases: %#", postponed_aliases);
+        // A redeclaration whose variable is still unknown names no variable
+        // of its class or its supers: the user's error, at the redeclaration.
+        retry_postponed_aliases(false);
+        for (ZSCons* c = postponed_aliases; c; c = zs_cast<ZSCons>(c->cdr.get())) {
+            KLCAliasAlias* alias = static_cast<KLCAliasAlias*>(c->car.get());
+            error_at(alias, "no variable `%@' to redeclare", alias->name());
+        }
+        postponed_aliases = nullptr;
     }
     KLCMeta::resolveIdentifiers();
     if (unresolved_identifier_count) {

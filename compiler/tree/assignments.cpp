@@ -66,6 +66,12 @@ ZSCons* KLCAssignment::resolveWithExpected(ZSCons* expected, KLCType* cast, KLCM
 }
 
 KLCTop* KLCAssignment::elaborate() {
+    // A constant, a literal or a value written as the left side: refused
+    // where it is written, not when the store would be written.
+    if (!lhs_->isError() && lhs_ != void_expression && lhs_->lhsInvalid()) {
+        ::error("invalid lhs");
+        return shared_error_expression;
+    }
     rhs_.set(this, cast_if_needed(rhs_, lhs_->type())->elaborate());
     KLCTuple* left = zs_cast<KLCTuple>(lhs_.get());
     KLCTuple* right = zs_cast<KLCTuple>(rhs_->value());

@@ -489,7 +489,10 @@ KLCIdentifier* KLCIdentifier::identifierWithName(ZSString* name) {
     return identifier;
 }
 
+// Counted and reported once: a later resolution answers the name itself.
 KLCTop* KLCIdentifier::resolveInContext(KLCMeta* meta) {
+    if (tried_) return this;
+    tried_ = true;
     KLCTop* found = meta ? meta->searchEntityNamed(name_, true, true, true, true) : nullptr;
     --unresolved_identifier_count;
     if (traced_identifiers) traced_identifiers->removeElementIdenticalTo(this);

@@ -195,6 +195,12 @@ public:
     static KLCIdentifier* identifierWithName(ZSString* name);
     KLCIdentifier* asIdentifier() override { return this; }
     KLCTop* resolveInContext(KLCMeta* meta) override;
+
+private:
+    // Set by the first resolution: a name that stays unknown stands in the
+    // tree in its place and may be reached again through a constant that
+    // names the constant holding it.
+    bool tried_ = false;
 };
 
 // The type letter of a number of the foundation: its basic type, or null

@@ -40,7 +40,7 @@ KLCVariable* KLCVariable::initWithName(ZSString* name, KLCType* type) {
     return this;
 }
 
-ZSString* KLCVariable::outputName() { return vnk_c_identifier(name_); }
+ZSString* KLCVariable::outputName() { return vnk_c_variable_name(name_); }
 
 ZSObject* KLCVariable::outputDeclaration(ZSObject* stream) {
     klc_write(stream, "%@ %@", type_->outputTypeName(), outputName());
@@ -139,19 +139,20 @@ KLCObjectVar* KLCObjectVar::initWithExtension(KLCExtension* ext, ZSString* name,
 }
 
 ZSString* KLCObjectVar::outputName() {
+    if (!staticp()) return vnk_c_variable_name(name_);
     ZSString* n = vnk_c_identifier(name_);
-    return staticp() ? vnk_format("%@_%@", ext_->outputName(), n) : n;
+    return vnk_format("%@_%@", ext_->outputName(), n);
 }
 
 ZSObject* KLCObjectVar::outputReference() {
-    if (!staticp()) return vnk_format("_ep_%@->%@", ext_->outputName(), vnk_c_identifier(name_));
+    if (!staticp()) return vnk_format("_ep_%@->%@", ext_->outputName(), vnk_c_variable_name(name_));
     if (th_local)
         return vnk_format("*(%@ *) (_th_locals + _zso_%@)", type_->outputTypeName(), outputName());
     return outputName();
 }
 
 ZSObject* KLCObjectVar::outputDeclaration(ZSObject* stream) {
-    klc_write(stream, "%@ %@", type_->outputTypeName(), vnk_c_identifier(name_));
+    klc_write(stream, "%@ %@", type_->outputTypeName(), vnk_c_variable_name(name_));
     return stream;
 }
 
@@ -262,6 +263,14 @@ KLCTop* KLCAlias::precompile() {
     value_->precompile();
     KLCExpr::precompile();
     return this;
+}
+
+// A value of the alias type stored into the variable: cast to the
+// variable's type where the two differ in class, as its C type is that of
+// its own class.
+void KLCAlias::compileAssignment(KLCTop* value) {
+    ZSLocal<KLCTop> stored(cast_if_needed(value, value_->type()));
+    value_->compileAssignment(stored);
 }
 
 // The variable read under the alias type: cast where the two differ in

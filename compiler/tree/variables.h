@@ -130,7 +130,7 @@ public:
     static KLCAlias* aliasWithExtension(KLCExtension* ext, ZSString* name, KLCTop* variable,
                                         KLCType* type, uint32_t qualifiers);
     KLCTop* lhsInvalid() override { return nullptr; }
-    void compileAssignment(KLCTop* value) override { value_->compileAssignment(value); }
+    void compileAssignment(KLCTop* value) override;
     void compileAssignmentToTuple(KLCTop* tuple) override {
         value_->compileAssignmentToTuple(tuple);
     }

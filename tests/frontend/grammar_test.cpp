@@ -190,6 +190,28 @@ TEST(Grammar, Declarations) {
          "implementation class X : Y end;\nimplementation instance X end;\n",
          "DIR/x.t: in main extension of class u.X:\n"
          "DIR/x.j:2: instance u.Y: super indication was absent in interface\n"},
+        // A redeclaration waits for its variable; one that never comes is
+        // the user's error at the redeclaration.
+        {"redeclaration of a variable nobody declared",
+         "interface class X : State end;\ninterface instance X\n{\n  redeclare X v;\n}\nend;\n",
+         plain_t, "DIR/x.j:4: no variable `v' to redeclare\n"},
+        // A constant naming another constant shares its value: the unknown
+        // name in it is reported once, and the run has no internal error.
+        {"constant naming a constant with an unknown name",
+         "interface class X : State\n{\n  const k = nosuch;\n  const j = k;\n}\nend;\n"
+         "interface instance X end;\n",
+         plain_t, "DIR/x.j:3: undeclared variable `nosuch'\n"},
+        // A constant, a literal and a value are no variables: a store into
+        // one is refused where it is written.
+        {"stores into what is no variable",
+         "interface class X : State\n{\n  const k = 5;\n}\nend;\ninterface instance X\n  int f;\n"
+         "end;\n",
+         "implementation class X end;\nimplementation instance X\n  int f\n  {\n    int v;\n    k "
+         "= 4;\n"
+         "    3 = 4;\n    [self f] = 2;\n    (k, v) = (1, 2);\n    return k;\n  }\nend;\n",
+         "DIR/x.t: in main extension of instance u.X:\n"
+         "DIR/x.t:6: invalid lhs\nDIR/x.t:7: invalid lhs\nDIR/x.t:8: invalid lhs\n"
+         "DIR/x.t:9: invalid lhs\n"},
         {"variable missing from the interface",
          "interface class X : State end;\ninterface instance X end;\n",
          "implementation class X end;\nimplementation instance X\n{\n  int v;\n}\nend;\n",

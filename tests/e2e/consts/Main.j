@@ -1,0 +1,6 @@
+interface class Main : Base
+  int main State arguments;
+end;
+
+interface instance Main
+end;

@@ -1,0 +1,6 @@
+interface class Peer : Object
+  int look Main m;
+end;
+
+interface instance Peer
+end;

@@ -1,0 +1,7 @@
+interface class Main : Calc
+  int main State arguments;
+end;
+
+interface instance Main
+  redefine int plus int x;
+end;

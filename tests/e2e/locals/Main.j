@@ -1,0 +1,7 @@
+interface class Main : Box
+  int main State arguments;
+end;
+
+interface instance Main
+  void again;
+end;

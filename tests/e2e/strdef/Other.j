@@ -1,0 +1,6 @@
+interface class Other : Object
+  void run;
+end;
+
+interface instance Other
+end;

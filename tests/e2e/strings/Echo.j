@@ -1,0 +1,6 @@
+interface class Echo : Object
+  ByteString shared;
+end;
+
+interface instance Echo
+end;

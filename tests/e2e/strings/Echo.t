@@ -1,0 +1,9 @@
+implementation class Echo
+  ByteString shared
+  {
+    return "shared text";
+  }
+end;
+
+implementation instance Echo
+end;

@@ -1,0 +1,7 @@
+interface class Words : Object
+  ByteString shared;
+  ByteString tabbed;
+end;
+
+interface instance Words
+end;
