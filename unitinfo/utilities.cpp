@@ -136,8 +136,13 @@ ZSString* vnk_c_variable_name(ZSString* name) {
         "signed",   "sizeof", "static",   "struct", "switch",   "typedef",  "typeof",   "union",
         "unsigned", "void",   "volatile", "while"};
     ZSString* id = vnk_c_identifier(name);
+    // Most names are longer than any keyword or begin with a letter none
+    // begins with: those are not compared.
+    const char* text = id->cString();
+    int n = id->length();
+    if (n < 2 || n > 8 || !strchr("abcdefgilrstuvw", text[0])) return id;
     for (const char* k : keywords)
-        if (strcmp(id->cString(), k) == 0) return vnk_format("_kw_%@", id);
+        if (strcmp(text, k) == 0) return vnk_format("_kw_%@", id);
     return id;
 }
 
