@@ -298,6 +298,19 @@ FILE* vnk_open_input_file(const char* path) {
     return f;
 }
 
+int vnk_scan_read(FILE* f, char* buf, size_t size) {
+    for (;;) {
+        errno = 0;
+        size_t n = fread(buf, 1, size, f);
+        if (n > 0 || !ferror(f)) return int(n);
+        if (errno != EINTR) {
+            error("read error: %s", strerror(errno ? errno : EIO));
+            return 0;
+        }
+        clearerr(f);
+    }
+}
+
 ZSFILEStream* vnk_open_output_file(ZSString* name) {
     // An output named like one of the run's inputs would destroy the input.
     if (vnk_is_input_file(name)) {

@@ -62,6 +62,10 @@ ZSFILEStream* vnk_open_output_file(ZSString* name);
 // Opens a file to be read; a directory fails as its open would elsewhere,
 // with errno EISDIR, since its read would fail in the middle of a scan.
 FILE* vnk_open_input_file(const char* path);
+// The scanners' read step (their YY_INPUT): up to size bytes of the stream
+// into buf, the count answered. A failed read is the error "read error: %s"
+// at the place reached and answers 0, which ends the input.
+int vnk_scan_read(FILE* f, char* buf, size_t size);
 // Closes an output of vnk_open_output_file and, when keep is true and every
 // write succeeded, renames it to its name; otherwise its temporary is
 // removed. False (errno set) when a write, the close or the rename failed.

@@ -238,8 +238,8 @@ ZSString* KLCBuiltinMethod::outputName() {
 // is the char it widens to, not a negative int. C promotes byte and char
 // operands of int operators as the language widens them.
 ZSObject* KLCBuiltinMethod::operandResult(KLCTop* operand, int i) {
-    KLCBasic* want = dynamic_cast<KLCBasic*>(argumentAt(i)->type());
-    KLCBasic* have = dynamic_cast<KLCBasic*>(operand->type());
+    KLCBasic* want = zs_cast<KLCBasic>(argumentAt(i)->type());
+    KLCBasic* have = zs_cast<KLCBasic>(operand->type());
     if (want && have && want != have && want->basicKind() != KLC_INT)
         return vnk_format("((%@) (%@))", want->outputTypeName(), operand->result());
     return operand->result();

@@ -133,6 +133,7 @@ KLCTop* KLCMethod::argumentNumbered(int number) {
 }
 
 bool KLCMethod::variadicArgument(KLCTop* variable) const {
+    if (!dynamic_typing) return false;
     int i = 0;
     while (i < arguments_->length() && argumentAt(i)->type() != dynamic_type)
         ++i;
@@ -147,22 +148,22 @@ bool KLCMethod::variadicArgument(KLCTop* variable) const {
 }
 
 void KLCMethod::lendNamesTo(KLCMethod* declaration) {
+    auto lend = [](KLCTop* from, KLCTop* to) {
+        KLCVariable* v = from->asVariable();
+        KLCVariable* w = to->asVariable();
+        if (v && w && v->variableName()) w->name_.set(w, v->variableName());
+    };
     ZSVector* theirs = declaration->arguments_;
     for (int i = 0; i < arguments_->length() && i < theirs->length(); ++i) {
         KLCTop* mine = argumentAt(i);
         KLCTop* other = node_at(theirs, i);
         ZSVector* elements = mine->tupleElements();
         ZSVector* otherElements = other->tupleElements();
-        if (elements && otherElements) {
-            for (int j = 0; j < elements->length() && j < otherElements->length(); ++j) {
-                KLCVariable* v = node_at(elements, j)->asVariable();
-                KLCVariable* w = node_at(otherElements, j)->asVariable();
-                if (v && w && v->variableName()) w->name_.set(w, v->variableName());
-            }
-        } else if (KLCVariable* v = mine->asVariable()) {
-            if (KLCVariable* w = other->asVariable())
-                if (v->variableName()) w->name_.set(w, v->variableName());
-        }
+        if (elements && otherElements)
+            for (int j = 0; j < elements->length() && j < otherElements->length(); ++j)
+                lend(node_at(elements, j), node_at(otherElements, j));
+        else
+            lend(mine, other);
     }
 }
 

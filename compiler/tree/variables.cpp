@@ -145,7 +145,7 @@ ZSString* KLCObjectVar::outputName() {
 }
 
 ZSObject* KLCObjectVar::outputReference() {
-    if (!staticp()) return vnk_format("_ep_%@->%@", ext_->outputName(), vnk_c_variable_name(name_));
+    if (!staticp()) return vnk_format("_ep_%@->%@", ext_->outputName(), outputName());
     if (th_local)
         return vnk_format("*(%@ *) (_th_locals + _zso_%@)", type_->outputTypeName(), outputName());
     return outputName();
